@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/brush.h"
+#include "platform/canvas.h"
+#include "platform/pen.h"
+#include "platform/point.h"
+
+#include <cstdint>
+
+// One flat-topped hexagonal cell: its centre, its six corners computed once in whole pixels,
+// and its own outline pen and fill brush.
+class hex_t {
+public:
+    TPoint stred;
+    TPoint vrcholy[6];
+    std::int32_t vyska;
+    std::int32_t sirka;
+    TPen* pero;
+    TBrush* stetec;
+
+    hex_t(int x, int y, int vyska);
+    hex_t(int x, int y, const hex_t& vzor);
+    hex_t(const hex_t& jiny);
+    hex_t& operator=(const hex_t&) = delete;
+    virtual ~hex_t();
+
+    virtual hex_t* kopie() const;
+    virtual void kresli(TCanvas* platno);
+
+    // 1 when the point lies within the cell's inner circle (widened by truncation), else 0.
+    int obsahuje(int x, int y) const;
+
+private:
+    void spocti_vrcholy(int x, int y, int vyska);
+    void vychozi_kresleni();
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/hex.h"
+#include "model/seznam.h"
+#include "model/seznam_iter.h"
+#include "objects/misto.h"
+#include "platform/canvas.h"
+
+#include <cstdint>
+
+// One map: a grid of cells built once from a prototype, the places set on it, and the canvas
+// it draws on. The selected place is the node on which vybrane_misto stands.
+class mapa_t {
+public:
+    TCanvas* platno;
+    std::int32_t pocet_radku;
+    std::int32_t pocet_sloupcu;
+    seznam_t<hex_t> hexy;
+    seznam_t<misto_t> mista;
+    seznam_iter_t<hex_t> hex_kurzor;
+    seznam_iter_t<misto_t> vybrane_misto;
+
+    mapa_t(TCanvas* platno, int pocet_radku, int pocet_sloupcu, const hex_t* vzor);
+    mapa_t(const mapa_t&) = delete;
+    mapa_t& operator=(const mapa_t&) = delete;
+    ~mapa_t();
+
+    // Cells in list order, then places in list order; nothing is cleared first.
+    void kresli(TCanvas* c);
+    // Picture size in pixels; 0 for a map without cells.
+    int vyska_v_pixelech() const;
+    int sirka_v_pixelech() const;
+
+    void vyber_objekt(int x, int y);
+    void vloz_misto(int x, int y);
+    void vymaz_objekt();
+    void zrus_vyber();
+};

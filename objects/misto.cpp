@@ -1,0 +1,111 @@
+#include "objects/misto.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// A label beside a huge box or with a huge gap may start beyond the range of int;
+// it is then wholly outside any picture, so saturating keeps it there.
+int saturated(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
+}
+
+} // namespace
+
+misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera,
+                 TColor barva_vyplne, String text, int gap, std::uint8_t poloha)
+    : obrys_t(s, v, w), body(nullptr), pocet_bodu(0), popisek(std::move(text)), mezera(gap),
+      poloha_popisku(poloha)
+{
+    auto p = std::make_unique<TPen>();
+    auto b = std::make_unique<TBrush>();
+    p->Color = barva_pera;
+    p->Mode = pmCopy;
+    p->Style = psSolid;
+    b->Color = barva_vyplne;
+    b->Style = bsSolid;
+    if (typ_obrazku == mesto)
+        postav_mesto();
+    else if (typ_obrazku == vez)
+        postav_vez();
+    pero = p.release();
+    stetec = b.release();
+}
+
+misto_t::misto_t(const misto_t& jiny)
+    : obrys_t(jiny.stred, jiny.vyska, jiny.sirka), body(nullptr), pocet_bodu(jiny.pocet_bodu),
+      popisek(jiny.popisek), mezera(jiny.mezera), poloha_popisku(jiny.poloha_popisku)
+{
+    auto p = std::make_unique<TPen>();
+    auto b = std::make_unique<TBrush>();
+    p->Assign(*jiny.pero);
+    b->Assign(*jiny.stetec);
+    if (pocet_bodu > 0) {
+        body = new TPoint[pocet_bodu];
+        std::copy(jiny.body, jiny.body + pocet_bodu, body);
+    }
+    pero = p.release();
+    stetec = b.release();
+}
+
+misto_t::~misto_t()
+{
+    delete pero;
+    delete stetec;
+    delete[] body;
+}
+
+misto_t* misto_t::kopie() const { return new misto_t(*this); }
+
+void misto_t::postav_mesto()
+{
+    const int x = stred.x, y = stred.y;
+    const int L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
+    const int t = sirka / 3, u = t / 2;
+    body = new TPoint[8]{{R, B}, {R, y}, {x + t, T}, {x + u, y}, {x - u, y}, {x - t, T}, {L, y}, {L, B}};
+    pocet_bodu = 8;
+}
+
+void misto_t::postav_vez()
+{
+    const int x = stred.x, y = stred.y;
+    const int L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
+    const int q = sirka / 4, r = vyska / 4, f = sirka / 5;
+    body = new TPoint[16]{{x + q, B},     {x + q, y},     {R, y},         {R, T},
+                          {R - f, T},     {R - f, T + r}, {R - 2 * f, T + r}, {R - 2 * f, T},
+                          {L + 2 * f, T}, {L + 2 * f, T + r}, {L + f, T + r}, {L + f, T},
+                          {L, T},         {L, y},         {x - q, y},     {x - q, B}};
+    pocet_bodu = 16;
+}
+
+void misto_t::kresli(TCanvas* platno)
+{
+    platno->Pen->Assign(*pero);
+    platno->Brush->Assign(*stetec);
+    if (pocet_bodu > 0)
+        platno->Polygon(body, pocet_bodu - 1);
+    platno->Brush->Style = bsClear;
+    platno->Pen->Color = clBlack;
+
+    const std::int64_t L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
+    switch (poloha_popisku) {
+    case vlevo:
+        platno->TextOut(saturated(L - mezera - platno->TextWidth(popisek)), int(T), popisek);
+        break;
+    case vpravo:
+        platno->TextOut(saturated(R + mezera), int(T), popisek);
+        break;
+    case nad:
+        platno->TextOut(int(L), saturated(T - mezera - platno->TextHeight(popisek)), popisek);
+        break;
+    case pod:
+        platno->TextOut(int(L), saturated(B + mezera), popisek);
+        break;
+    default:
+        break;
+    }
+}

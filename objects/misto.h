@@ -1,0 +1,39 @@
+#pragma once
+
+#include "objects/obrys.h"
+#include "platform/brush.h"
+#include "platform/color.h"
+#include "platform/pen.h"
+#include "platform/text.h"
+
+#include <cstdint>
+
+enum poloha_popisku_t : std::uint8_t { bez_popisku, vlevo, vpravo, nad, pod };
+enum typ_obrazku_t : std::uint8_t { mesto, vez };
+
+// A place on the map: a town or tower figure filling its box, in one colour, with an optional
+// one-line label on one side of the box. Immutable once built; an edit makes a new place.
+class misto_t : public obrys_t {
+public:
+    TPoint* body;
+    std::int32_t pocet_bodu;
+    TPen* pero;
+    TBrush* stetec;
+    String popisek;
+    std::int32_t mezera;
+    std::uint8_t poloha_popisku;
+
+    misto_t(TPoint stred, int vyska, int sirka, std::uint8_t typ_obrazku, TColor barva_pera,
+            TColor barva_vyplne, String popisek, int mezera, std::uint8_t poloha_popisku);
+    misto_t(const misto_t& jiny);
+    misto_t& operator=(const misto_t&) = delete;
+    ~misto_t() override;
+
+    void kresli(TCanvas* platno) override;
+    bool je_misto() const override { return true; }
+    virtual misto_t* kopie() const;
+
+private:
+    void postav_mesto();
+    void postav_vez();
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/brush.h"
+#include "platform/color.h"
+#include "platform/font.h"
+#include "platform/pen.h"
+#include "platform/point.h"
+#include "platform/rect.h"
+#include "platform/text.h"
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+// The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
+// whatever settings a drawing leaves on them. Nothing is antialiased.
+class TCanvas {
+public:
+    TCanvas();
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen* Pen;
+    TBrush* Brush;
+    TFont* Font;
+
+    // A closed polygon of points[0] .. points[last_index], outlined with the pen, filled with the brush.
+    void Polygon(const TPoint* points, int last_index);
+    // Outlines the box between two corners given in any order, both edges included, and fills its inside.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.
+    void TextOut(int x, int y, const String& text);
+    int TextWidth(const String& text);
+    int TextHeight(const String& text);
+    // Fills Left..Right-1, Top..Bottom-1 with the brush.
+    void FillRect(const TRect& rect);
+    TRect GetClipRect() const;
+    TColor GetPixel(int x, int y);
+
+    // Called after every drawing, so that whoever shows the picture can repaint.
+    std::function<void()> OnChange;
+
+    // Used by the bitmap: the image drawn into, and the end of drawing before it is read or resized.
+    void SetTarget(QImage* image);
+    void Flush();
+
+private:
+    QPainter* painter();
+    bool drawable() const;
+    void changed();
+
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+    QImage* target_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+};

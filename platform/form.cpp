@@ -1,0 +1,33 @@
+#include "platform/form.h"
+
+#include "platform/application.h"
+
+#include <QShowEvent>
+
+TForm::TForm(QWidget* parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setModal(true);
+}
+
+int TForm::ShowModal()
+{
+    FormActivate();
+    int result;
+    if (ModalAnswer) {
+        result = ModalAnswer(*this);
+    } else {
+        setResult(mrNone);
+        result = exec();
+    }
+    FormDeactivate();
+    return result == mrOk ? mrOk : mrCancel;
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (active_control_)
+        active_control_->setFocus(Qt::OtherFocusReason);
+}

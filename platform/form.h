@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+// A dialog shown modally. Each showing runs FormActivate before the user sees it and
+// FormDeactivate when it closes; OK and Cancel close it with results 1 and 2.
+class TForm : public QDialog {
+public:
+    explicit TForm(QWidget* parent = nullptr);
+
+    int ShowModal();
+    void SetModalResult(int result) { done(result); }
+    // The control that takes the focus when the dialog is next shown.
+    void SetActiveControl(QWidget* control) { active_control_ = control; }
+    QWidget* ActiveControl() const { return active_control_; }
+
+    void accept() override { done(mrOk); }
+    void reject() override { done(mrCancel); }
+
+    // A test sets this to answer modal showings without a nested event loop: it gets the
+    // dialog after FormActivate and returns the modal result.
+    static inline std::function<int(TForm&)> ModalAnswer;
+
+protected:
+    virtual void FormActivate() {}
+    virtual void FormDeactivate() {}
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPointer<QWidget> active_control_;
+};
