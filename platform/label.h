@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/font.h"
+#include "platform/text.h"
+
+#include <QLabel>
+
+// A static text in its own font and colour. Its caption is always plain text, never markup.
+class TLabel : public QLabel {
+public:
+    explicit TLabel(const String& caption, QWidget* parent = nullptr);
+
+    String Caption() const { return FromQString(text()); }
+    void SetCaption(const String& caption) { setText(ToQString(caption)); }
+
+    const TFont& Font() const { return font_; }
+    void SetFont(const TFont& font);
+
+private:
+    TFont font_;
+};
