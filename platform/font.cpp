@@ -7,6 +7,7 @@ QFont TFont::ToQFont() const
     QFont font(ToQString(Name));
     // The face named by old forms is rarely installed; fall back on the desktop's sans serif.
     font.setStyleHint(QFont::SansSerif);
+    font.setStyleStrategy(QFont::NoAntialias);
     font.setPixelSize(Height == 0 ? 11 : std::abs(Height));
     font.setBold(Style & fsBold);
     font.setItalic(Style & fsItalic);
