@@ -2,9 +2,11 @@
 
 #include "platform/brush.h"
 #include "platform/canvas.h"
+#include "platform/fixed_pool.h"
 #include "platform/pen.h"
 #include "platform/point.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // One flat-topped hexagonal cell: its centre, its six corners computed once in whole pixels,
@@ -29,6 +31,10 @@ public:
 
     // 1 when the point lies within the cell's inner circle (widened by truncation), else 0.
     int obsahuje(int x, int y) const;
+
+    // A map holds a million cells, so they come from a pool of their exact size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
 private:
     void spocti_vrcholy(int x, int y, int vyska);

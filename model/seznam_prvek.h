@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/fixed_pool.h"
+
+#include <cstddef>
 #include <cstdint>
 
 // A node of the object list: it owns its element and counts the cursors standing on it,
@@ -15,4 +18,15 @@ struct seznam_prvek_t {
     explicit seznam_prvek_t(const seznam_prvek_t& jiny) : objekt(jiny.objekt->kopie()) {}
     seznam_prvek_t& operator=(const seznam_prvek_t&) = delete;
     ~seznam_prvek_t() { delete objekt; }
+
+    // A map's million cells each have a node, so nodes come from a pool of their exact size.
+    static void* operator new(std::size_t size) { return pool().Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { pool().Release(p, size); }
+
+private:
+    static TFixedPool& pool()
+    {
+        static constinit TFixedPool pool(sizeof(seznam_prvek_t));
+        return pool;
+    }
 };

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/fixed_pool.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum TBrushStyle : std::uint8_t { bsSolid, bsClear };
@@ -14,4 +16,15 @@ public:
 
     void Assign(const TBrush& other) { *this = other; }
     friend bool operator==(const TBrush&, const TBrush&) = default;
+
+    // Every cell owns one on the heap, so they come from a pool of their exact size.
+    static void* operator new(std::size_t size) { return pool().Allocate(size); }
+    static void operator delete(void* p, std::size_t size) { pool().Release(p, size); }
+
+private:
+    static TFixedPool& pool()
+    {
+        static constinit TFixedPool pool(sizeof(TBrush));
+        return pool;
+    }
 };

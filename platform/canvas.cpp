@@ -4,6 +4,8 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -94,7 +96,147 @@ void drawShape(QPainter& p, const TPen& pen, const TBrush& brush, Draw draw)
 
 } // namespace
 
-TCanvas::TCanvas() : Pen(&pen_), Brush(&brush_), Font(&font_) {}
+// Every pixel QPainter sets for a polygon depends only on the corners relative to each other, the
+// pen and the brush: the corners are whole pixels, nothing is antialiased and, with an opaque
+// colour in copy mode, nothing depends on what lay underneath. So the pixels of one combination,
+// drawn once, serve every later polygon of it at any offset within the picture.
+class TCanvas::Stamps {
+public:
+    // False when the polygon must go to QPainter (a pen mode, style or width that reads or
+    // patterns, too many corners, too large a shape, a cut at an edge); otherwise it is drawn.
+    bool Draw(std::uint32_t* bits, qsizetype stride, int width, int height, const TPen& pen,
+              const TBrush& brush, const TPoint* points, int count)
+    {
+        if (!eligible(pen) || count > kMaxCorners)
+            return false;
+        key_.clear();
+        const bool noPen = pen.Mode == pmNop || pen.Style == psClear;
+        const TColor penColor = pen.Mode == pmBlack ? clBlack : pen.Mode == pmWhite ? clWhite : pen.Color;
+        key_.push_back(noPen ? 0 : 1);
+        key_.push_back(noPen ? 0 : ColorToRgb(penColor));
+        key_.push_back(brush.Style == bsClear ? 0 : 1);
+        key_.push_back(brush.Style == bsClear ? 0 : ColorToRgb(brush.Color));
+        const std::int64_t x0 = points[0].x, y0 = points[0].y;
+        std::int64_t minX = x0, maxX = x0, minY = y0, maxY = y0;
+        for (int i = 1; i < count; ++i) {
+            const std::int64_t dx = points[i].x - x0, dy = points[i].y - y0;
+            if (dx < -kMaxSide || dx > kMaxSide || dy < -kMaxSide || dy > kMaxSide)
+                return false;
+            key_.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(dx)));
+            key_.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(dy)));
+            minX = std::min(minX, x0 + dx);
+            maxX = std::max(maxX, x0 + dx);
+            minY = std::min(minY, y0 + dy);
+            maxY = std::max(maxY, y0 + dy);
+        }
+        if (maxX - minX > kMaxSide || maxY - minY > kMaxSide)
+            return false;
+
+        const Stamp* stamp = last_;
+        if (!stamp || last_key_ != key_) {
+            auto found = stamps_.find(key_);
+            if (found == stamps_.end()) {
+                if (stamps_.size() >= kMaxStamps)
+                    stamps_.clear();
+                found = stamps_.emplace(key_, make(pen, brush, points, count, minX, minY, maxX, maxY))
+                            .first;
+            }
+            stamp = last_ = &found->second;
+            last_key_ = key_;
+        }
+        return paint(*stamp, bits, stride, width, height, x0, y0);
+    }
+
+private:
+    struct Run {
+        std::int32_t dx, dy, length;
+        QRgb color;
+    };
+    // Runs in rows relative to the first corner; the box holds every run, right and bottom excluded.
+    struct Stamp {
+        std::vector<Run> runs;
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+
+    static constexpr int kMaxCorners = 32;
+    static constexpr std::int64_t kMaxSide = 256;
+    static constexpr std::size_t kMaxStamps = 4096;
+    static constexpr int kMargin = 2;
+
+    static bool eligible(const TPen& pen)
+    {
+        const bool plainMode = pen.Mode == pmCopy || pen.Mode == pmBlack || pen.Mode == pmWhite
+            || pen.Mode == pmNop;
+        const bool plainStyle = pen.Style == psSolid || pen.Style == psInsideFrame || pen.Style == psClear;
+        return plainMode && plainStyle && pen.Width <= 1;
+    }
+
+    static Stamp make(const TPen& pen, const TBrush& brush, const TPoint* points, int count,
+                      std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY)
+    {
+        const int w = int(maxX - minX) + 1 + 2 * kMargin, h = int(maxY - minY) + 1 + 2 * kMargin;
+        QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPolygon polygon(count);
+        for (int i = 0; i < count; ++i)
+            polygon.setPoint(i, int(points[i].x - minX) + kMargin, int(points[i].y - minY) + kMargin);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            drawShape(p, pen, brush, [&] { p.drawPolygon(polygon); });
+        }
+        // Offsets from image pixels to positions relative to the first corner.
+        const std::int64_t ox = minX - kMargin - points[0].x, oy = minY - kMargin - points[0].y;
+        Stamp stamp;
+        stamp.left = stamp.top = INT64_MAX;
+        stamp.right = stamp.bottom = INT64_MIN;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w;) {
+                if (qAlpha(row[x]) == 0) {
+                    ++x;
+                    continue;
+                }
+                int end = x + 1;
+                while (end < w && row[end] == row[x])
+                    ++end;
+                const Run run{std::int32_t(x + ox), std::int32_t(y + oy), end - x, row[x]};
+                stamp.runs.push_back(run);
+                stamp.left = std::min<std::int64_t>(stamp.left, run.dx);
+                stamp.right = std::max<std::int64_t>(stamp.right, run.dx + run.length);
+                stamp.top = std::min<std::int64_t>(stamp.top, run.dy);
+                stamp.bottom = std::max<std::int64_t>(stamp.bottom, run.dy + 1);
+                x = end;
+            }
+        }
+        stamp.runs.shrink_to_fit();
+        return stamp;
+    }
+
+    // QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
+    // crosses an edge of the picture is left to it (false); one wholly outside draws nothing.
+    static bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
+                      std::int64_t x0, std::int64_t y0)
+    {
+        if (stamp.runs.empty() || x0 + stamp.right <= 0 || x0 + stamp.left >= width
+            || y0 + stamp.bottom <= 0 || y0 + stamp.top >= height)
+            return true;
+        if (x0 + stamp.left < 0 || x0 + stamp.right > width || y0 + stamp.top < 0
+            || y0 + stamp.bottom > height)
+            return false;
+        std::uint32_t* origin = bits + y0 * stride + x0;
+        for (const Run& run : stamp.runs)
+            std::fill_n(origin + run.dy * stride + run.dx, run.length, run.color);
+        return true;
+    }
+
+    std::u32string key_;
+    std::u32string last_key_;
+    const Stamp* last_ = nullptr;
+    std::unordered_map<std::u32string, Stamp> stamps_;
+};
+
+TCanvas::TCanvas() : Pen(&pen_), Brush(&brush_), Font(&font_), stamps_(std::make_unique<Stamps>()) {}
 
 TCanvas::~TCanvas() { Flush(); }
 
@@ -106,6 +248,7 @@ void TCanvas::SetTarget(QImage* image)
 
 void TCanvas::Flush()
 {
+    pixels_ = nullptr;
     if (painter_)
         painter_->end();
     painter_.reset();
@@ -123,6 +266,15 @@ QPainter* TCanvas::painter()
     return painter_.get();
 }
 
+// QPainter on a picture reads and writes its pixels directly, so the stamps can write the same
+// memory while the painter stays open. Only Flush hands the picture out, so it is never shared here.
+std::uint32_t* TCanvas::pixels()
+{
+    if (!pixels_)
+        pixels_ = reinterpret_cast<std::uint32_t*>(target_->bits());
+    return pixels_;
+}
+
 void TCanvas::changed()
 {
     if (OnChange)
@@ -133,6 +285,11 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
 {
     if (!drawable() || last_index < 0)
         return;
+    if (stamps_->Draw(pixels(), target_->bytesPerLine() / 4, target_->width(), target_->height(), *Pen,
+                      *Brush, points, last_index + 1)) {
+        changed();
+        return;
+    }
     QPolygon polygon(last_index + 1);
     for (int i = 0; i <= last_index; ++i)
         polygon.setPoint(i, clampFar(points[i].x), clampFar(points[i].y));

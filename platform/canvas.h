@@ -10,11 +10,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 // The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
-// whatever settings a drawing leaves on them. Nothing is antialiased.
+// whatever settings a drawing leaves on them. Nothing is antialiased. Small solid polygons are
+// drawn from stamps: QPainter's own pixels for that shape and colours, recorded once.
 class TCanvas {
 public:
     TCanvas();
@@ -47,7 +49,10 @@ public:
     void Flush();
 
 private:
+    class Stamps;
+
     QPainter* painter();
+    std::uint32_t* pixels();
     bool drawable() const;
     void changed();
 
@@ -56,4 +61,6 @@ private:
     TFont font_;
     QImage* target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
+    std::uint32_t* pixels_ = nullptr;
+    std::unique_ptr<Stamps> stamps_;
 };

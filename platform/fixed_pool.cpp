@@ -1,0 +1,93 @@
+#include "platform/fixed_pool.h"
+
+#include <algorithm>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSARK_PLAIN_ALLOCATION 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARK_PLAIN_ALLOCATION 1
+#endif
+#endif
+
+namespace {
+
+// Blocks start small, so that a lone prototype cell costs little, and double up to this.
+constexpr std::size_t kMaxBlock = std::size_t(1) << 20;
+constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
+
+struct BlockHeader {
+    void* next;
+    std::size_t bytes;
+};
+
+constexpr std::size_t kHeader = (sizeof(BlockHeader) + alignof(std::max_align_t) - 1)
+    / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+} // namespace
+
+void* TFixedPool::Allocate(std::size_t size)
+{
+#ifdef TESSARK_PLAIN_ALLOCATION
+    // Under the address sanitizer every object gets its own chunk, so that it is checked.
+    return ::operator new(size);
+#else
+    if (size > slot_ || size + sizeof(void*) <= slot_)
+        return ::operator new(size);
+    void* p;
+    if (free_) {
+        p = free_;
+        free_ = *static_cast<void**>(free_);
+    } else {
+        if (next_ == end_)
+            grow();
+        p = next_;
+        next_ += slot_;
+    }
+    ++live_;
+    return p;
+#endif
+}
+
+void TFixedPool::Release(void* p, std::size_t size) noexcept
+{
+#ifdef TESSARK_PLAIN_ALLOCATION
+    (void)size;
+    ::operator delete(p);
+#else
+    if (!p)
+        return;
+    if (size > slot_ || size + sizeof(void*) <= slot_) {
+        ::operator delete(p);
+        return;
+    }
+    *static_cast<void**>(p) = free_;
+    free_ = p;
+    if (--live_ == 0)
+        releaseAll();
+#endif
+}
+
+void TFixedPool::grow()
+{
+    block_bytes_ = block_bytes_ == 0 ? kFirstBlock : std::min(block_bytes_ * 2, kMaxBlock);
+    const std::size_t bytes = std::max(block_bytes_, kHeader + slot_);
+    char* block = static_cast<char*>(::operator new(bytes));
+    *reinterpret_cast<BlockHeader*>(block) = BlockHeader{blocks_, bytes};
+    blocks_ = block;
+    next_ = block + kHeader;
+    end_ = next_ + (bytes - kHeader) / slot_ * slot_;
+}
+
+void TFixedPool::releaseAll() noexcept
+{
+    while (blocks_) {
+        auto* header = static_cast<BlockHeader*>(blocks_);
+        blocks_ = header->next;
+        ::operator delete(header);
+    }
+    free_ = nullptr;
+    next_ = end_ = nullptr;
+    block_bytes_ = 0;
+}

@@ -1,0 +1,245 @@
+#include "platform/canvas.h"
+
+#include "model/hex.h"
+#include "model/mapa.h"
+#include "objects/misto.h"
+#include "platform/bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The canvas draws repeated small polygons from recorded pixels; every picture here is compared,
+// pixel for pixel, with what a plain QPainter draws for the same polygons.
+
+namespace {
+
+QColor qcolor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+struct Shape {
+    std::vector<TPoint> points;
+    TColor pen;
+    TColor fill;
+};
+
+// Collects every polygon a scene draws, in drawing order, for the plain QPainter picture.
+class Scene {
+public:
+    void add(const hex_t& h)
+    {
+        shapes.push_back({std::vector<TPoint>(h.vrcholy, h.vrcholy + 6), h.pero->Color, h.stetec->Color});
+    }
+    void add(const misto_t& m)
+    {
+        shapes.push_back({std::vector<TPoint>(m.body, m.body + m.pocet_bodu), m.pero->Color, m.stetec->Color});
+    }
+    void addMap(const mapa_t& mapa)
+    {
+        for (auto* n = mapa.hexy.prvni; n; n = n->dalsi)
+            add(*n->objekt);
+        for (auto* n = mapa.mista.prvni; n; n = n->dalsi)
+            add(*n->objekt);
+    }
+
+    QImage paint(int width, int height) const
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        for (const Shape& s : shapes) {
+            QPolygon polygon;
+            for (const TPoint& pt : s.points)
+                polygon << QPoint(pt.x, pt.y);
+            p.setPen(QPen(qcolor(s.pen), 0));
+            p.setBrush(qcolor(s.fill));
+            p.drawPolygon(polygon);
+        }
+        return image;
+    }
+
+    std::vector<Shape> shapes;
+};
+
+// Counts differing pixels and names the first, so that a failure shows where to look.
+void expectSamePixels(const QImage& actual, const QImage& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): "
+                    + std::to_string(actual.pixel(x, y)) + " instead of " + std::to_string(expected.pixel(x, y));
+    EXPECT_EQ(differing, 0) << "first at " << first;
+}
+
+std::unique_ptr<misto_t> place(TPoint centre, int height, int width, typ_obrazku_t kind, TColor pen, TColor fill)
+{
+    return std::make_unique<misto_t>(centre, height, width, kind, pen, fill, "", 0, bez_popisku);
+}
+
+TEST(CanvasFastPath, MapOfEveryHexHeightMatchesPlainQPainterIncludingClippedEdges)
+{
+    const TColor palette[] = {clRed, clBlue, clLime, clYellow, clNavy, clSilver};
+    for (int height = 0; height <= 40; ++height) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        const hex_t vzor(0, 0, height);
+        mapa_t mapa(nullptr, 6, 7, &vzor);
+        // Every seventh cell recoloured, a few in a second colour of outline as well.
+        int i = 0;
+        for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i) {
+            if (i % 7 == 3)
+                n->objekt->stetec->Color = palette[i % 6];
+            if (i % 11 == 5)
+                n->objekt->pero->Color = clMaroon;
+        }
+        // The picture is smaller than the map, so the last column and row are cut off.
+        const int width = std::max(mapa.sirka_v_pixelech() * 3 / 4, 5);
+        const int heightPx = std::max(mapa.vyska_v_pixelech() * 3 / 4, 5);
+
+        TBitmap bmp;
+        bmp.SetWidth(width);
+        bmp.SetHeight(heightPx);
+        Scene scene;
+        mapa.kresli(bmp.GetCanvas());
+        scene.addMap(mapa);
+
+        // Loose cells across every edge and corner, part inside and part outside.
+        std::vector<std::unique_ptr<hex_t>> loose;
+        for (int x : {-height, -height / 2, -1, 0, 1, width / 2, width - 1, width, width + height / 2})
+            for (int y : {-height / 2, 0, heightPx / 2, heightPx - 1, heightPx + 1})
+                loose.push_back(std::make_unique<hex_t>(x, y, height));
+        for (auto& h : loose) {
+            h->kresli(bmp.GetCanvas());
+            scene.add(*h);
+        }
+        expectSamePixels(bmp.Image(), scene.paint(width, heightPx));
+    }
+}
+
+TEST(CanvasFastPath, TownsAndTowersOverCellsMatchPlainQPainter)
+{
+    const hex_t vzor(0, 0, 30);
+    mapa_t mapa(nullptr, 8, 9, &vzor);
+    const int width = mapa.sirka_v_pixelech() - 10, height = mapa.vyska_v_pixelech() - 10;
+    struct Size {
+        int h, w;
+    };
+    const Size sizes[] = {{20, 20}, {25, 31}, {1, 1}, {0, 0}, {4, 4}, {7, 3}, {2, 5}, {40, 12}, {13, 44}};
+    int i = 0;
+    for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i) {
+        if (i % 3 != 0)
+            continue;
+        const Size s = sizes[(i / 3) % std::size(sizes)];
+        const TColor pen = i % 2 ? clBlack : clPurple, fill = i % 4 ? clTeal : clOlive;
+        mapa.mista.pridej(place(n->objekt->stred, s.h, s.w, i % 2 ? mesto : vez, pen, fill).release());
+    }
+    // Places hanging over the picture's edges.
+    for (TPoint c : {TPoint(0, 0), TPoint(width, height), TPoint(width - 3, 20), TPoint(7, height - 2)}) {
+        mapa.mista.pridej(place(c, 20, 20, mesto, clRed, clRed).release());
+        mapa.mista.pridej(place(TPoint(c.x + 5, c.y - 5), 25, 31, vez, clBlue, clBlue).release());
+    }
+
+    TBitmap bmp;
+    bmp.SetWidth(width);
+    bmp.SetHeight(height);
+    mapa.kresli(bmp.GetCanvas());
+    // A second redraw over the first, as the editor does, changes nothing.
+    mapa.kresli(bmp.GetCanvas());
+    Scene scene;
+    scene.addMap(mapa);
+    expectSamePixels(bmp.Image(), scene.paint(width, height));
+}
+
+// Stamps write the picture while the canvas's painter stays open; both must see each other's
+// pixels, whatever the order, and a copy of the picture handed out must not change.
+TEST(CanvasFastPath, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesStayUnchanged)
+{
+    TBitmap bmp;
+    bmp.SetWidth(60);
+    bmp.SetHeight(50);
+    TCanvas* c = bmp.GetCanvas();
+    int changes = 0;
+    c->OnChange = [&] { ++changes; };
+
+    hex_t a(20, 20, 30), b(30, 25, 30);
+    b.stetec->Color = clYellow;
+    a.kresli(c);                       // from a stamp
+    c->Pen->Style = psDot;             // through the painter
+    c->Pen->Color = clBlack;
+    c->Brush->Style = bsClear;
+    c->Rectangle(2, 2, 50, 40);
+    const QImage handedOut = bmp.Image();
+    const QImage before = handedOut.copy();
+    b.kresli(c);                       // from a stamp again, over both
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = clRed;
+    c->FillRect(TRect(25, 20, 30, 24));
+    EXPECT_EQ(changes, 4);
+
+    QImage expected(60, 50, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        auto poly = [&](const hex_t& h) {
+            QPolygon q;
+            for (const TPoint& pt : h.vrcholy)
+                q << QPoint(pt.x, pt.y);
+            p.setPen(QPen(qcolor(h.pero->Color), 0));
+            p.setBrush(qcolor(h.stetec->Color));
+            p.drawPolygon(q);
+        };
+        poly(a);
+        p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(2, 2, 48, 38);
+        poly(b);
+        p.fillRect(QRect(25, 20, 5, 4), Qt::red);
+    }
+    expectSamePixels(bmp.Image(), expected);
+    EXPECT_TRUE(handedOut == before);
+    EXPECT_EQ(c->GetPixel(27, 22), clRed);
+}
+
+// Pens that pattern or read the picture, and wide pens, are never drawn from a stamp: a stamp
+// recorded for the plain pen must not answer for them.
+TEST(CanvasFastPath, PensThatAStampCannotCopyStillDrawTheirOwnWay)
+{
+    struct PenCase {
+        const char* name;
+        TPenMode mode;
+        TPenStyle style;
+        int width;
+    };
+    const PenCase cases[] = {{"xor", pmXor, psSolid, 1}, {"not", pmNot, psSolid, 1},
+                             {"dotted", pmCopy, psDot, 1}, {"wide", pmCopy, psSolid, 3}};
+    const TPoint square[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    for (const PenCase& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        TBitmap plain, patterned;
+        for (TBitmap* b : {&plain, &patterned}) {
+            b->SetWidth(30);
+            b->SetHeight(30);
+            b->GetCanvas()->Brush->Color = clBlue;
+            b->GetCanvas()->Pen->Color = clRed;
+        }
+        plain.GetCanvas()->Polygon(square, 3);
+        TCanvas* c = patterned.GetCanvas();
+        c->Polygon(square, 3);
+        c->Brush->Color = clWhite;
+        c->FillRect(c->GetClipRect());
+        c->Brush->Color = clBlue;
+        c->Pen->Mode = pc.mode;
+        c->Pen->Style = pc.style;
+        c->Pen->Width = pc.width;
+        c->Polygon(square, 3);
+        EXPECT_FALSE(patterned.Image() == plain.Image());
+    }
+}
+
+} // namespace
