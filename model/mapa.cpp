@@ -39,13 +39,23 @@ void mapa_t::kresli(TCanvas* c)
 int mapa_t::vyska_v_pixelech() const
 {
     const hex_t* prvni = hexy.prvni_objekt();
-    return prvni ? static_cast<int>((pocet_radku + 1.5) * prvni->vyska) : 0;
+    return prvni ? vyska_v_pixelech(pocet_radku, *prvni) : 0;
 }
 
 int mapa_t::sirka_v_pixelech() const
 {
     const hex_t* prvni = hexy.prvni_objekt();
-    return prvni ? static_cast<int>((std::int64_t(pocet_sloupcu) + 1) * prvni->sirka * 0.75) : 0;
+    return prvni ? sirka_v_pixelech(pocet_sloupcu, *prvni) : 0;
+}
+
+int mapa_t::vyska_v_pixelech(int pocet_radku, const hex_t& vzor)
+{
+    return static_cast<int>((pocet_radku + 1.5) * vzor.vyska);
+}
+
+int mapa_t::sirka_v_pixelech(int pocet_sloupcu, const hex_t& vzor)
+{
+    return static_cast<int>((std::int64_t(pocet_sloupcu) + 1) * vzor.sirka * 0.75);
 }
 
 void mapa_t::zrus_vyber() { vybrane_misto.vynuluj(); }

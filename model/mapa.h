@@ -30,6 +30,10 @@ public:
     // Picture size in pixels; 0 for a map without cells.
     int vyska_v_pixelech() const;
     int sirka_v_pixelech() const;
+    // The same sizes for a map of that many rows or columns of cells like vzor, known before
+    // the map is built.
+    static int vyska_v_pixelech(int pocet_radku, const hex_t& vzor);
+    static int sirka_v_pixelech(int pocet_sloupcu, const hex_t& vzor);
 
     void vyber_objekt(int x, int y);
     void vloz_misto(int x, int y);
