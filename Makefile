@@ -2,8 +2,9 @@
 BUILD   := build
 JOBS    ?= $(shell nproc)
 CMAKE   := cmake
+PREFIX  ?= /usr/local
 
-.PHONY: all deps build run test clean
+.PHONY: all deps build run test clean install
 
 all: build
 
@@ -21,6 +22,10 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure
+
+# DESTDIR stages the files for packaging without touching PREFIX itself.
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)
