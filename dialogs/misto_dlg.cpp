@@ -51,13 +51,14 @@ TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
     PopisekEdit = new QLineEdit(PopisekGB);
     PopisekEdit->setGeometry(8, 36, 177, 21);
     Label4 = new TLabel("Mezera mezi popiskem a obrazkem:", PopisekGB);
-    Label4->setGeometry(8, 64, 177, 16);
+    Label4->setWordWrap(true);
+    Label4->setGeometry(8, 60, 177, 30);
     MezeraEdit = new QLineEdit(PopisekGB);
-    MezeraEdit->setGeometry(8, 80, 65, 21);
+    MezeraEdit->setGeometry(8, 90, 65, 21);
     PopisekRG = new TRadioGroup("Poloha popisku",
                                 {"Popisek vlevo", "Popisek vpravo", "Popisek nad", "Popisek pod"},
                                 PopisekGB);
-    PopisekRG->setGeometry(8, 108, 177, 93);
+    PopisekRG->setGeometry(8, 116, 177, 86);
 
     OkBtn = new QPushButton("OK", this);
     OkBtn->setGeometry(121, 225, 75, 25);

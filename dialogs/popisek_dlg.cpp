@@ -33,23 +33,23 @@ TPopisekDlg::TPopisekDlg(QWidget* parent) : TForm(parent)
     FontDlg.Font.Color = clBlack;
     FontDlg.Parent = this;
     FontBtn = new QPushButton("Zmena Fontu >>>", this);
-    FontBtn->setGeometry(16, 128, 113, 25);
+    FontBtn->setGeometry(16, 128, 117, 25);
     Label2 = new TLabel("Popisek", this);
-    Label2->setGeometry(136, 120, 129, 41);
+    Label2->setGeometry(140, 120, 125, 41);
     PopisekEdit = new QLineEdit("Popisek", this);
     PopisekEdit->setGeometry(72, 18, 193, 21);
     BarvaFontuBtn = new QPushButton("Barva fontu >>>", this);
-    BarvaFontuBtn->setGeometry(16, 48, 113, 25);
+    BarvaFontuBtn->setGeometry(16, 48, 117, 25);
     BarvaVyplnBtn = new QPushButton("Barva pozadi >>>", this);
-    BarvaVyplnBtn->setGeometry(16, 84, 113, 25);
+    BarvaVyplnBtn->setGeometry(16, 84, 117, 25);
     VyplnColorDlg.Parent = this;
     FontColorDlg.Parent = this;
     FontShape = new TShape(this);
-    FontShape->setGeometry(136, 48, 41, 25);
+    FontShape->setGeometry(140, 48, 41, 25);
     VyplnShape = new TShape(this);
-    VyplnShape->setGeometry(136, 84, 41, 25);
+    VyplnShape->setGeometry(140, 84, 41, 25);
     FontCB = new QCheckBox("Pruhledna", this);
-    FontCB->setGeometry(184, 88, 81, 17);
+    FontCB->setGeometry(188, 88, 81, 17);
 
     QWidget* order[] = {BitBtn1, BitBtn2, FontBtn, PopisekEdit, BarvaFontuBtn, BarvaVyplnBtn, FontCB};
     for (std::size_t i = 1; i < std::size(order); ++i)
