@@ -45,6 +45,7 @@ void TApplication::HandleException()
 {
     try {
         throw;
+    } catch (const EAbort&) {
     } catch (const std::bad_alloc&) {
         ShowException(std::runtime_error("Nedostatek pameti"));
     } catch (const std::exception& e) {
@@ -56,6 +57,8 @@ void TApplication::HandleException()
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip && !ShowHint)
+        return true;
     if (event->type() == QEvent::StatusTip) {
         const String tip = FromQString(static_cast<QStatusTipEvent*>(event)->tip());
         if (tip != Hint) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/exception.h"
 #include "platform/text.h"
 
 #include <QApplication>
@@ -9,6 +10,15 @@
 
 inline constexpr int MB_OK = 0;
 inline constexpr int IDOK = 1;
+
+// The silent exception: it ends the handler like any other, but nothing is reported. A handler
+// that has told the user what is wrong uses it to stop what it was building.
+class EAbort : public Exception {
+public:
+    EAbort() : Exception("Operation aborted") {}
+};
+
+[[noreturn]] inline void Abort() { throw EAbort(); }
 
 // The application object: its title, its message boxes and the one standard report of an
 // exception that escapes an event handler.
@@ -30,6 +40,7 @@ public:
     // The long part of the hint under the pointer or of the highlighted menu entry.
     String Hint;
     std::function<void()> OnHint;
+    // Pop-up tips (the short part of a hint) show only while this is on.
     void SetShowHint(bool show) { ShowHint = show; }
     bool ShowHint = false;
 
