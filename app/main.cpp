@@ -1,14 +1,18 @@
+#include "app/main_form.h"
+#include "app/startup.h"
 #include "platform/application.h"
-
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    app.SetTitle("Tessark");
-    QMainWindow window;
-    window.setWindowTitle("MainForm");
-    window.show();
-    app.Run();
+    try {
+        app.SetTitle("Tessark");
+        CreateForms();
+        MainForm->show();
+        app.Run();
+    } catch (...) {
+        app.HandleException();
+    }
+    DestroyForms();
     return 0;
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/mapa.h"
+#include "platform/image.h"
+
+#include <QMdiSubWindow>
+#include <cstdint>
+#include <memory>
+
+class TMainForm;
+
+// The largest picture a map may have, in pixels: 1 GiB in memory, and as a 24-bit bitmap file
+// 768 MiB, within what the BMP writer accepts. Every map up to it can be allocated and saved.
+inline constexpr std::int64_t nejvic_bodu_mapy = std::int64_t(1) << 28;
+
+// A map window: it owns one map, drawn into the bitmap of Image, which fills the client area.
+// The window is built whole or not at all: when a field of the new-map dialog cannot be
+// converted or describes a map that is refused, construction throws and no window remains,
+// so an open window always has its map. The user cannot resize it by its frame; closing it
+// destroys it and its map.
+class TChildForm : public QMdiSubWindow {
+public:
+    explicit TChildForm(TMainForm* owner);
+
+    TImage* Image;
+    // Destroyed before Image and its bitmap, whose canvas it draws on.
+    std::unique_ptr<mapa_t> mapa;
+
+    void FormCreate();
+    void ImageMouseDown(TMouseButton button, int x, int y);
+
+    void SetClientHeight(int height);
+    void SetClientWidth(int width);
+};

@@ -1,0 +1,265 @@
+#include "app/main_form.h"
+
+#include "app/child_form.h"
+#include "dialogs/mapa_dlg.h"
+#include "platform/application.h"
+#include "platform/font.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+std::int8_t aktivni_nastroj = 0;
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+// The main window's size with its frame.
+const QSize outer_size(581, 404);
+
+// A hint "short|long": the short part is the pop-up tip, the long part goes to the status line.
+// A hint without "|" is both.
+void set_hint(QAction* action, const QString& hint)
+{
+    const qsizetype bar = hint.indexOf('|');
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QAction* item(QMenu* menu, const char* caption, const char* hint = nullptr)
+{
+    QAction* action = menu->addAction(caption);
+    if (hint)
+        set_hint(action, hint);
+    return action;
+}
+
+QAction* disabled_item(QMenu* menu, const char* caption)
+{
+    QAction* action = item(menu, caption);
+    action->setEnabled(false);
+    return action;
+}
+
+QAction* shortcut_item(QMenu* menu, const char* caption, QKeyCombination key)
+{
+    QAction* action = item(menu, caption);
+    action->setShortcut(key);
+    return action;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle("MainForm");
+    // The position is that of the frame; its size is set once the frame is known (showEvent).
+    move(289, 184);
+    resize(outer_size);
+    setFont(TFont().ToQFont());
+
+    ClientArea = new QMdiArea;
+    setCentralWidget(ClientArea);
+    build_menu();
+    build_tool_bar();
+    StatusBar = statusBar();
+    StatusBar->setFixedHeight(19);
+    SaveDlg.DefaultExt = "bmp";
+    SaveDlg.Filter = "Bitmaps (*.bmp)|*.bmp";
+    SaveDlg.Parent = this;
+
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    if (Application)
+        Application->OnHint = nullptr;
+}
+
+void TMainForm::on_click(QAction* action, void (TMainForm::*handler)())
+{
+    connect(action, &QAction::triggered, this, Handler([this, handler](bool) { (this->*handler)(); }));
+}
+
+void TMainForm::build_menu()
+{
+    QMenuBar* bar = menuBar();
+
+    File1 = bar->addMenu("&Soubor");
+    New1 = item(File1, "&Novy", "Otevre novou mapu k editaci");
+    Save1 = disabled_item(File1, "&Uloz");
+    SaveAs1 = item(File1, "U&loz jako...");
+    Close1 = item(File1, "&Zavri", "Zavre aktualni mapu");
+    File1->addSeparator();
+    Print1 = disabled_item(File1, "&Tisk...");
+    PrintSetup1 = disabled_item(File1, "Nastaveni t&isku...");
+    File1->addSeparator();
+    Exit1 = shortcut_item(File1, "&Konec", Qt::ALT | Qt::Key_X);
+    set_hint(Exit1, "Ukonci beh aplikace");
+
+    Edit1 = bar->addMenu("&Editace");
+    Edit1->menuAction()->setEnabled(false);
+    Undo1 = shortcut_item(Edit1, "&Zpet", Qt::CTRL | Qt::Key_Z);
+    Repeatcommand1 = item(Edit1, "Z&novu");
+    Edit1->addSeparator();
+    Cut1 = shortcut_item(Edit1, "&Vyrizni", Qt::CTRL | Qt::Key_X);
+    Copy1 = shortcut_item(Edit1, "&Kopiruj", Qt::CTRL | Qt::Key_C);
+    Paste1 = shortcut_item(Edit1, "V&loz", Qt::CTRL | Qt::Key_V);
+    Edit1->addSeparator();
+    Object1 = item(Edit1, "&Objekt...");
+
+    View1 = bar->addMenu("&Zobrazit");
+    Tools1 = item(View1, "&Nastroje", "Zobrazi listu s nastroji");
+    Tools1->setCheckable(true);
+    Tools1->setChecked(true);
+
+    Window1 = bar->addMenu("&Okno");
+    NewWindow1 = disabled_item(Window1, "&Nove okno");
+    Tile1 = item(Window1, "&Dlazice");
+    Cascade1 = item(Window1, "&Kaskada");
+    ArrangeAll1 = disabled_item(Window1, "&Usporadej");
+    Window1->addSeparator();
+
+    Help1 = bar->addMenu("&Napoveda");
+    Help1->menuAction()->setEnabled(false);
+    Contents1 = item(Help1, "&Obsah");
+    Index1 = item(Help1, "&Index");
+    About1 = item(Help1, "O &aplikaci...");
+
+    on_click(New1, &TMainForm::New1Click);
+    on_click(SaveAs1, &TMainForm::SaveAs1Click);
+    on_click(Close1, &TMainForm::Close1Click);
+    on_click(Exit1, &TMainForm::Exit1Click);
+    on_click(Tools1, &TMainForm::Tools1Click);
+    on_click(Tile1, &TMainForm::Tile1Click);
+    on_click(Cascade1, &TMainForm::Cascade1Click);
+}
+
+void TMainForm::build_tool_bar()
+{
+    ToolBar = addToolBar("ToolBar");
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->layout()->setSpacing(0);
+    ToolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    ToolBar->setFixedHeight(26);
+
+    // All may be up; pressing one releases the one that was down without triggering it, so
+    // only the pressed button's handler runs.
+    Nastroje = new QActionGroup(this);
+    Nastroje->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const auto tool = [this](const char* caption, const char* picture, const char* hint,
+                             void (TMainForm::*click)()) {
+        QAction* action = Nastroje->addAction(QIcon(QString(":/icons/") + picture + ".png"), caption);
+        action->setCheckable(true);
+        set_hint(action, hint);
+        ToolBar->addAction(action);
+        ToolBar->widgetForAction(action)->setFixedSize(23, 22);
+        on_click(action, click);
+        return action;
+    };
+    Sipka = tool("Sipka", "sipka", "Vybrani objektu|Vybere objekt na mape, pokud na nej kliknete...",
+                 &TMainForm::SipkaClick);
+    Vymaz = tool("Vymaz", "vymaz", "Vymazani objektu|Vymaze vybrany objekt z mapy...", &TMainForm::VymazClick);
+    Popisek = tool("Popisek", "popisek", "Vlozeni popisku|Kliknutim na mapu pak vlozite popisek...",
+                   &TMainForm::PopisekClick);
+    Vez = tool("Vez", "vez", "Vlozeni mista|Kliknutim na mapu muzete vlozit misto...", &TMainForm::VezClick);
+}
+
+void TMainForm::FormCreate()
+{
+    Application->SetShowHint(true);
+    Application->OnHint = [this] { ApplicationHint(); };
+}
+
+void TMainForm::ApplicationHint() { StatusBar->showMessage(ToQString(Application->Hint)); }
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        const QMargins frame = windowHandle()->frameMargins();
+        resize(outer_size.shrunkBy(frame));
+    }
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    // Hints reach the status line through the application's hint event only.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
+void TMainForm::Exit1Click() { close(); }
+
+void TMainForm::Tile1Click() { ClientArea->tileSubWindows(); }
+
+void TMainForm::Cascade1Click() { ClientArea->cascadeSubWindows(); }
+
+// The entry has already toggled its own check mark.
+void TMainForm::Tools1Click() { ToolBar->setVisible(Tools1->isChecked()); }
+
+void TMainForm::SipkaClick() { aktivni_nastroj = Sipka->isChecked() ? 1 : 0; }
+
+void TMainForm::VymazClick()
+{
+    aktivni_nastroj = Vymaz->isChecked() ? 2 : 0;
+    if (Vymaz->isChecked())
+        if (TChildForm* child = ActiveMDIChild())
+            child->mapa->vymaz_objekt();
+}
+
+void TMainForm::PopisekClick() { aktivni_nastroj = Popisek->isChecked() ? 3 : 0; }
+
+void TMainForm::VezClick() { aktivni_nastroj = Vez->isChecked() ? 4 : 0; }
+
+int TMainForm::MDIChildCount() const { return static_cast<int>(ClientArea->subWindowList().size()); }
+
+TChildForm* TMainForm::ActiveMDIChild() const
+{
+    QMdiSubWindow* active = ClientArea->currentSubWindow();
+    if (!active) {
+        const QList<QMdiSubWindow*> open = ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+        active = open.isEmpty() ? nullptr : open.constLast();
+    }
+    // The area holds map windows only.
+    return static_cast<TChildForm*>(active);
+}
+
+void TMainForm::New1Click()
+{
+    if (MapaDlg->ShowModal() != mrOk)
+        return;
+    auto* child = new TChildForm(this);
+    child->setWindowTitle("Mapa " + QString::number(MDIChildCount()));
+    Window1->addAction(child->windowTitle());
+}
+
+void TMainForm::Close1Click()
+{
+    if (TChildForm* child = ActiveMDIChild())
+        child->close();
+}
+
+void TMainForm::SaveAs1Click()
+{
+    if (!ActiveMDIChild() || !SaveDlg.Execute())
+        return;
+    ActiveMDIChild()->Image->GetBitmap()->SaveToFile(SaveDlg.FileName);
+}
+
+void TMainForm::Redraw1Click()
+{
+    if (TChildForm* child = ActiveMDIChild())
+        child->mapa->kresli(child->Image->GetBitmap()->GetCanvas());
+}

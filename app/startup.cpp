@@ -1,0 +1,36 @@
+#include "app/startup.h"
+
+#include "app/main_form.h"
+#include "dialogs/hex_dlg.h"
+#include "dialogs/mapa_dlg.h"
+#include "dialogs/misto_dlg.h"
+#include "dialogs/popisek_dlg.h"
+
+namespace {
+
+template <class T>
+void destroy(T*& form)
+{
+    delete form;
+    form = nullptr;
+}
+
+} // namespace
+
+void CreateForms()
+{
+    MainForm = new TMainForm;
+    MapaDlg = new TMapaDlg;
+    MistoDlg = new TMistoDlg;
+    HexDlg = new THexDlg;
+    PopisekDlg = new TPopisekDlg;
+}
+
+void DestroyForms()
+{
+    destroy(PopisekDlg);
+    destroy(HexDlg);
+    destroy(MistoDlg);
+    destroy(MapaDlg);
+    destroy(MainForm);
+}

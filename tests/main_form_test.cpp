@@ -1,0 +1,185 @@
+#include "shell_test.h"
+
+#include "dialogs/hex_dlg.h"
+#include "dialogs/popisek_dlg.h"
+
+#include <QActionGroup>
+#include <QEnterEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+using MainFormTest = ShellTest;
+
+TEST_F(MainFormTest, StartsWithEveryWindowAndNoTool)
+{
+    EXPECT_TRUE(MainForm && MapaDlg && MistoDlg && HexDlg && PopisekDlg);
+    EXPECT_FALSE(MapaDlg->isVisible() || MistoDlg->isVisible() || HexDlg->isVisible() || PopisekDlg->isVisible());
+    EXPECT_EQ(MainForm->windowTitle(), "MainForm");
+    EXPECT_EQ(Application->Title, "Tessark");
+    EXPECT_EQ(MainForm->frameGeometry(), QRect(289, 184, 581, 404));
+    EXPECT_EQ(MainForm->font().family(), "MS Sans Serif");
+    EXPECT_EQ(MainForm->font().pixelSize(), 11);
+    EXPECT_TRUE(Application->ShowHint);
+
+    EXPECT_EQ(aktivni_nastroj, 0);
+    for (const QAction* tool : {MainForm->Sipka, MainForm->Vymaz, MainForm->Popisek, MainForm->Vez})
+        EXPECT_FALSE(tool->isChecked()) << tool->text().toStdString();
+    EXPECT_TRUE(MainForm->Tools1->isChecked());
+    EXPECT_TRUE(MainForm->ToolBar->isVisible());
+}
+
+TEST_F(MainFormTest, ToolButtonsAreOneGroupThatMayBeAllUp)
+{
+    struct Press {
+        QAction* TMainForm::*tool;
+        int code;
+        QAction* TMainForm::*down; // null: all up
+    };
+    const Press presses[] = {
+        {&TMainForm::Vez, 4, &TMainForm::Vez},     {&TMainForm::Sipka, 1, &TMainForm::Sipka},
+        {&TMainForm::Sipka, 0, nullptr},            {&TMainForm::Vymaz, 2, &TMainForm::Vymaz},
+        {&TMainForm::Vymaz, 0, nullptr},            {&TMainForm::Popisek, 3, &TMainForm::Popisek},
+        {&TMainForm::Vez, 4, &TMainForm::Vez},
+    };
+    for (const Press& p : presses) {
+        press(MainForm->*p.tool);
+        SCOPED_TRACE((MainForm->*p.tool)->text().toStdString());
+        EXPECT_EQ(aktivni_nastroj, p.code);
+        for (QAction* TMainForm::*tool : {&TMainForm::Sipka, &TMainForm::Vymaz, &TMainForm::Popisek, &TMainForm::Vez})
+            EXPECT_EQ((MainForm->*tool)->isChecked(), tool == p.down) << (MainForm->*tool)->text().toStdString();
+    }
+    // Pressing the delete tool with no map window open deletes nothing and warns of nothing.
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MainFormTest, ToolButtonsShowTheirPicturesWithShortAndLongHints)
+{
+    struct Tool {
+        QAction* TMainForm::*tool;
+        const char* tip;
+        const char* status;
+    };
+    const Tool tools[] = {
+        {&TMainForm::Sipka, "Vybrani objektu", "Vybere objekt na mape, pokud na nej kliknete..."},
+        {&TMainForm::Vymaz, "Vymazani objektu", "Vymaze vybrany objekt z mapy..."},
+        {&TMainForm::Popisek, "Vlozeni popisku", "Kliknutim na mapu pak vlozite popisek..."},
+        {&TMainForm::Vez, "Vlozeni mista", "Kliknutim na mapu muzete vlozit misto..."},
+    };
+    EXPECT_EQ(MainForm->ToolBar->height(), 26);
+    EXPECT_EQ(MainForm->StatusBar->height(), 19);
+    int x = 0;
+    for (const Tool& t : tools) {
+        QWidget* button = MainForm->ToolBar->widgetForAction(MainForm->*t.tool);
+        SCOPED_TRACE(t.tip);
+        EXPECT_EQ(button->toolTip(), t.tip);
+        EXPECT_EQ(button->geometry().size(), QSize(23, 22));
+        EXPECT_EQ(button->y(), 2);
+        EXPECT_EQ(button->x(), x);
+        x += 23;
+        // A black line drawing on white, from the program's resources.
+        const QImage picture = (MainForm->*t.tool)->icon().pixmap(16, 16).toImage();
+        ASSERT_EQ(picture.size(), QSize(16, 16));
+        EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 255, 255));
+        int black = 0;
+        for (int py = 0; py < 16; ++py)
+            for (int px = 0; px < 16; ++px)
+                black += picture.pixel(px, py) == qRgb(0, 0, 0);
+        EXPECT_GT(black, 20);
+
+        const QPointF at(5, 5);
+        QEnterEvent enter(at, at, button->mapToGlobal(at));
+        QApplication::sendEvent(button, &enter);
+        EXPECT_EQ(MainForm->StatusBar->currentMessage(), t.status);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        EXPECT_EQ(MainForm->StatusBar->currentMessage(), "");
+    }
+}
+
+TEST_F(MainFormTest, HighlightedMenuEntryShowsItsHintInTheStatusLine)
+{
+    MainForm->menuBar()->setActiveAction(MainForm->File1->menuAction());
+    ASSERT_TRUE(MainForm->File1->isVisible());
+    MainForm->File1->setActiveAction(MainForm->New1);
+    EXPECT_EQ(MainForm->StatusBar->currentMessage(), "Otevre novou mapu k editaci");
+    MainForm->File1->setActiveAction(MainForm->Close1);
+    EXPECT_EQ(MainForm->StatusBar->currentMessage(), "Zavre aktualni mapu");
+    MainForm->File1->setActiveAction(MainForm->Exit1);
+    EXPECT_EQ(MainForm->StatusBar->currentMessage(), "Ukonci beh aplikace");
+    MainForm->File1->hide();
+}
+
+struct Entry {
+    const char* caption; // "-" for a separator
+    bool enabled = true;
+    QKeySequence shortcut = {};
+};
+
+TEST_F(MainFormTest, MenuHasEveryEntryWithItsCaptionShortcutAndState)
+{
+    struct Menu {
+        QMenu* TMainForm::*menu;
+        const char* caption;
+        bool enabled;
+        std::vector<Entry> entries;
+    };
+    const Menu menus[] = {
+        {&TMainForm::File1, "&Soubor", true,
+         {{"&Novy"}, {"&Uloz", false}, {"U&loz jako..."}, {"&Zavri"}, {"-"}, {"&Tisk...", false},
+          {"Nastaveni t&isku...", false}, {"-"}, {"&Konec", true, QKeySequence(Qt::ALT | Qt::Key_X)}}},
+        {&TMainForm::Edit1, "&Editace", false,
+         {{"&Zpet", true, QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"Z&novu"}, {"-"},
+          {"&Vyrizni", true, QKeySequence(Qt::CTRL | Qt::Key_X)}, {"&Kopiruj", true, QKeySequence(Qt::CTRL | Qt::Key_C)},
+          {"V&loz", true, QKeySequence(Qt::CTRL | Qt::Key_V)}, {"-"}, {"&Objekt..."}}},
+        {&TMainForm::View1, "&Zobrazit", true, {{"&Nastroje"}}},
+        {&TMainForm::Window1, "&Okno", true,
+         {{"&Nove okno", false}, {"&Dlazice"}, {"&Kaskada"}, {"&Usporadej", false}, {"-"}}},
+        {&TMainForm::Help1, "&Napoveda", false, {{"&Obsah"}, {"&Index"}, {"O &aplikaci..."}}},
+    };
+
+    const QList<QAction*> bar = MainForm->menuBar()->actions();
+    ASSERT_EQ(bar.size(), std::size(menus));
+    for (std::size_t i = 0; i < std::size(menus); ++i) {
+        const Menu& m = menus[i];
+        SCOPED_TRACE(m.caption);
+        EXPECT_EQ(bar[i], (MainForm->*m.menu)->menuAction());
+        EXPECT_EQ(bar[i]->text(), m.caption);
+        EXPECT_EQ(bar[i]->isEnabled(), m.enabled);
+        // The window menu's entries for map windows come after these; none is open.
+        const QList<QAction*> found = (MainForm->*m.menu)->actions();
+        ASSERT_EQ(found.size(), m.entries.size());
+        for (qsizetype j = 0; j < found.size(); ++j) {
+            const Entry& e = m.entries[j];
+            SCOPED_TRACE(e.caption);
+            EXPECT_EQ(found[j]->isSeparator() ? "-" : found[j]->text().toStdString(), e.caption);
+            EXPECT_EQ(found[j]->isEnabled(), e.enabled);
+            EXPECT_EQ(found[j]->shortcut(), e.shortcut);
+        }
+    }
+    EXPECT_TRUE(MainForm->Tools1->isCheckable());
+}
+
+TEST_F(MainFormTest, NastrojeHidesAndShowsTheToolBar)
+{
+    press(MainForm->Vez);
+    MainForm->Tools1->trigger();
+    EXPECT_FALSE(MainForm->Tools1->isChecked());
+    EXPECT_FALSE(MainForm->ToolBar->isVisible());
+    MainForm->Tools1->trigger();
+    EXPECT_TRUE(MainForm->Tools1->isChecked());
+    EXPECT_TRUE(MainForm->ToolBar->isVisible());
+    EXPECT_EQ(aktivni_nastroj, 4);
+}
+
+TEST_F(MainFormTest, AltXEndsTheProgram)
+{
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    QTest::keyClick(MainForm, Qt::Key_X, Qt::AltModifier);
+    EXPECT_FALSE(MainForm->isVisible());
+}
+
+} // namespace
