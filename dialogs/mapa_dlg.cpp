@@ -23,7 +23,7 @@ QLineEdit* cislo(const char* text, int x, int y, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setMaxLength(3);
-    edit->setGeometry(x, y, 41, 21);
+    edit->setGeometry(x, y, 30, 21);
     return edit;
 }
 
@@ -39,16 +39,16 @@ TMapaDlg::TMapaDlg(QWidget* parent) : TForm(parent)
     Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel->setGeometry(8, 8, 297, 169);
     Label1 = new TLabel("Pocet  hexu na vysku", this);
-    Label1->setGeometry(16, 36, 110, 16);
+    Label1->setGeometry(14, 36, 124, 16);
     Label2 = new TLabel("Pocet hexu na sirku", this);
-    Label2->setGeometry(16, 84, 110, 16);
+    Label2->setGeometry(14, 84, 124, 16);
     Label3 = new TLabel("Vyska hexu", this);
-    Label3->setGeometry(16, 132, 110, 16);
+    Label3->setGeometry(14, 132, 124, 16);
     Image = new TImage(this);
-    Image->setGeometry(168, 28, nahled, nahled);
-    HexEdit = cislo(vychozi_vyska_hexu, 120, 130, this);
-    VyskaEdit = cislo("10", 120, 34, this);
-    SirkaEdit = cislo("10", 120, 82, this);
+    Image->setGeometry(172, 28, nahled, nahled);
+    HexEdit = cislo(vychozi_vyska_hexu, 138, 130, this);
+    VyskaEdit = cislo("10", 138, 34, this);
+    SirkaEdit = cislo("10", 138, 82, this);
     OKBtn = new QPushButton("OK", this);
     OKBtn->setGeometry(79, 188, 75, 25);
     OKBtn->setDefault(true);
