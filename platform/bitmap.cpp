@@ -2,9 +2,50 @@
 
 #include "platform/ein_out_error.h"
 #include "platform/eout_of_resources.h"
+#include "platform/write_buffer.h"
 
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cstdlib>
+#include <limits>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
+
+// Cells are drawn column by column, each a few pixels in a dozen rows that lie a whole picture
+// width apart, so every row of a big picture is a page of its own; huge pages spare the address
+// translations. Null for small pictures or when memory is short; the caller then asks QImage.
+QImage hugePageImage(int width, int height)
+{
+#ifdef __linux__
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
+    if (bytes < 4 * kHuge || std::size_t(width) * 4 > std::size_t(std::numeric_limits<int>::max()))
+        return QImage();
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* data = std::aligned_alloc(kHuge, rounded);
+    if (!data)
+        return QImage();
+    madvise(data, rounded, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(data), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                 [](void* p) { std::free(p); }, data);
+    if (image.isNull())
+        std::free(data);
+    return image;
+#else
+    (void)width;
+    (void)height;
+    return QImage();
+#endif
+}
+
+} // namespace
 
 TBitmap::TBitmap() { canvas_.SetTarget(&image_); }
 
@@ -22,7 +63,9 @@ void TBitmap::resize(int width, int height)
     image_ = QImage();
     width_ = height_ = 0;
     if (width > 0 && height > 0) {
-        QImage image(width, height, QImage::Format_RGB32);
+        QImage image = hugePageImage(width, height);
+        if (image.isNull())
+            image = QImage(width, height, QImage::Format_RGB32);
         if (image.isNull())
             throw EOutOfResources("Obrazek " + IntToStr(width) + " x " + IntToStr(height)
                                   + " bodu se nevejde do pameti");
@@ -41,19 +84,43 @@ const QImage& TBitmap::Image()
     return image_;
 }
 
+// Written beside the target, which is removed only once the new file is whole; the new one then
+// takes its name. Nothing is forced to disk, not even by renaming over the old file, which makes
+// the file system write the whole picture out at once: that would cost more than the save itself.
 void TBitmap::SaveToFile(const String& file_name)
 {
     const QImage& image = Image();
     if (image.isNull())
         throw EInOutError("Prazdny obrazek nelze ulozit do souboru " + file_name);
-    QSaveFile file(ToQString(file_name));
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError("Soubor " + file_name + " nelze vytvorit: " + FromQString(file.errorString()));
-    QImageWriter writer(&file, "BMP");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(writer.errorString()));
+    const QString target = ToQString(file_name);
+    QFile file;
+    for (int attempt = 0; !file.isOpen(); ++attempt) {
+        file.setFileName(target + ".tmp" + QString::number(QRandomGenerator::global()->generate(), 36));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && (file.error() != QFileDevice::OpenError
+                                                                     || !file.exists() || attempt >= 16))
+            throw EInOutError("Soubor " + file_name + " nelze vytvorit: " + FromQString(file.errorString()));
     }
-    if (!file.commit())
-        throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(file.errorString()));
+    auto fail = [&](const QString& why) {
+        file.remove();
+        throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(why));
+    };
+    {
+        TWriteBuffer buffer(&file, kWriteChunk);
+        QImageWriter writer(&buffer, "BMP");
+        if (!writer.write(image))
+            fail(writer.errorString());
+        if (!buffer.Drain())
+            fail(buffer.errorString());
+    }
+    const QFileDevice::Permissions kept = QFile::permissions(target);
+    if (kept != QFileDevice::Permissions())
+        file.setPermissions(kept);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        fail(file.errorString());
+    QFile old(target);
+    if (old.exists() && !old.remove())
+        fail(old.errorString());
+    if (!file.rename(target))
+        fail(file.errorString());
 }

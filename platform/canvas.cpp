@@ -4,6 +4,8 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -109,59 +111,65 @@ public:
     {
         if (!eligible(pen) || count > kMaxCorners)
             return false;
-        key_.clear();
+        Key key;
         const bool noPen = pen.Mode == pmNop || pen.Style == psClear;
         const TColor penColor = pen.Mode == pmBlack ? clBlack : pen.Mode == pmWhite ? clWhite : pen.Color;
-        key_.push_back(noPen ? 0 : 1);
-        key_.push_back(noPen ? 0 : ColorToRgb(penColor));
-        key_.push_back(brush.Style == bsClear ? 0 : 1);
-        key_.push_back(brush.Style == bsClear ? 0 : ColorToRgb(brush.Color));
+        key.words[0] = noPen ? 0 : 1;
+        key.words[1] = noPen ? 0 : ColorToRgb(penColor);
+        key.words[2] = brush.Style == bsClear ? 0 : 1;
+        key.words[3] = brush.Style == bsClear ? 0 : ColorToRgb(brush.Color);
+        key.size = 4;
         const std::int64_t x0 = points[0].x, y0 = points[0].y;
-        std::int64_t minX = x0, maxX = x0, minY = y0, maxY = y0;
+        std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (int i = 1; i < count; ++i) {
             const std::int64_t dx = points[i].x - x0, dy = points[i].y - y0;
-            if (dx < -kMaxSide || dx > kMaxSide || dy < -kMaxSide || dy > kMaxSide)
-                return false;
-            key_.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(dx)));
-            key_.push_back(static_cast<char32_t>(static_cast<std::uint32_t>(dy)));
-            minX = std::min(minX, x0 + dx);
-            maxX = std::max(maxX, x0 + dx);
-            minY = std::min(minY, y0 + dy);
-            maxY = std::max(maxY, y0 + dy);
+            minX = std::min(minX, dx);
+            maxX = std::max(maxX, dx);
+            minY = std::min(minY, dy);
+            maxY = std::max(maxY, dy);
+            key.words[key.size++] = static_cast<std::uint32_t>(dx);
+            key.words[key.size++] = static_cast<std::uint32_t>(dy);
         }
         if (maxX - minX > kMaxSide || maxY - minY > kMaxSide)
             return false;
-
-        const Stamp* stamp = last_;
-        if (!stamp || last_key_ != key_) {
-            auto found = stamps_.find(key_);
-            if (found == stamps_.end()) {
-                if (stamps_.size() >= kMaxStamps)
-                    stamps_.clear();
-                found = stamps_.emplace(key_, make(pen, brush, points, count, minX, minY, maxX, maxY))
-                            .first;
-            }
-            stamp = last_ = &found->second;
-            last_key_ = key_;
-        }
+        const Stamp* stamp = find(key, pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0);
         return paint(*stamp, bits, stride, width, height, x0, y0);
     }
 
 private:
-    struct Run {
-        std::int32_t dx, dy, length;
-        QRgb color;
-    };
-    // Runs in rows relative to the first corner; the box holds every run, right and bottom excluded.
-    struct Stamp {
-        std::vector<Run> runs;
-        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
-    };
-
     static constexpr int kMaxCorners = 32;
     static constexpr std::int64_t kMaxSide = 256;
     static constexpr std::size_t kMaxStamps = 4096;
     static constexpr int kMargin = 2;
+    static constexpr int kRecent = 4;
+    static constexpr int kAhead = 8;
+
+    // The colours, then every corner relative to the first.
+    struct Key {
+        std::uint32_t words[4 + 2 * (kMaxCorners - 1)];
+        int size;
+
+        bool operator==(const Key& other) const
+        {
+            if (size != other.size)
+                return false;
+            for (int i = 0; i < size; ++i)
+                if (words[i] != other.words[i])
+                    return false;
+            return true;
+        }
+        std::u32string text() const { return std::u32string(words, words + size); }
+    };
+    // A run of drawn pixels in one row, relative to the first corner, and where its colours are kept.
+    struct Segment {
+        std::int32_t dx, dy, length, offset;
+    };
+    // The box holds every segment, right and bottom excluded.
+    struct Stamp {
+        std::vector<Segment> segments;
+        std::vector<QRgb> pixels;
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+    };
 
     static bool eligible(const TPen& pen)
     {
@@ -169,6 +177,37 @@ private:
             || pen.Mode == pmNop;
         const bool plainStyle = pen.Style == psSolid || pen.Style == psInsideFrame || pen.Style == psClear;
         return plainMode && plainStyle && pen.Width <= 1;
+    }
+
+    // A map alternates between a few combinations (its cells, towns and towers), so the last
+    // few are looked at before the table, the latest first.
+    const Stamp* find(const Key& key, const TPen& pen, const TBrush& brush, const TPoint* points, int count,
+                      std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY)
+    {
+        if (recentCount_ > 0 && recent_[last_].key == key)
+            return recent_[last_].stamp;
+        for (int i = 0; i < recentCount_; ++i)
+            if (i != last_ && recent_[i].key == key) {
+                last_ = i;
+                return recent_[i].stamp;
+            }
+        const std::u32string text = key.text();
+        auto found = stamps_.find(text);
+        if (found == stamps_.end()) {
+            if (stamps_.size() >= kMaxStamps) {
+                stamps_.clear();
+                recentCount_ = 0;
+            }
+            found = stamps_.emplace(text, make(pen, brush, points, count, minX, minY, maxX, maxY)).first;
+        }
+        if (recentCount_ < kRecent) {
+            last_ = recentCount_++;
+        } else {
+            last_ = next_;
+            next_ = (next_ + 1) % kRecent;
+        }
+        recent_[last_] = Recent{key, &found->second};
+        return &found->second;
     }
 
     static Stamp make(const TPen& pen, const TBrush& brush, const TPoint* points, int count,
@@ -185,11 +224,11 @@ private:
             p.setRenderHint(QPainter::Antialiasing, false);
             drawShape(p, pen, brush, [&] { p.drawPolygon(polygon); });
         }
-        // Offsets from image pixels to positions relative to the first corner.
+        // From image pixels to positions relative to the first corner.
         const std::int64_t ox = minX - kMargin - points[0].x, oy = minY - kMargin - points[0].y;
         Stamp stamp;
-        stamp.left = stamp.top = INT64_MAX;
-        stamp.right = stamp.bottom = INT64_MIN;
+        stamp.left = stamp.top = std::numeric_limits<std::int64_t>::max();
+        stamp.right = stamp.bottom = std::numeric_limits<std::int64_t>::min();
         for (int y = 0; y < h; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = 0; x < w;) {
@@ -198,41 +237,84 @@ private:
                     continue;
                 }
                 int end = x + 1;
-                while (end < w && row[end] == row[x])
+                while (end < w && qAlpha(row[end]) != 0)
                     ++end;
-                const Run run{std::int32_t(x + ox), std::int32_t(y + oy), end - x, row[x]};
-                stamp.runs.push_back(run);
-                stamp.left = std::min<std::int64_t>(stamp.left, run.dx);
-                stamp.right = std::max<std::int64_t>(stamp.right, run.dx + run.length);
-                stamp.top = std::min<std::int64_t>(stamp.top, run.dy);
-                stamp.bottom = std::max<std::int64_t>(stamp.bottom, run.dy + 1);
+                const Segment seg{std::int32_t(x + ox), std::int32_t(y + oy), end - x,
+                                  std::int32_t(stamp.pixels.size())};
+                stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
+                stamp.segments.push_back(seg);
+                stamp.left = std::min<std::int64_t>(stamp.left, seg.dx);
+                stamp.right = std::max<std::int64_t>(stamp.right, seg.dx + seg.length);
+                stamp.top = std::min<std::int64_t>(stamp.top, seg.dy);
+                stamp.bottom = std::max<std::int64_t>(stamp.bottom, seg.dy + 1);
                 x = end;
             }
         }
-        stamp.runs.shrink_to_fit();
+        stamp.segments.shrink_to_fit();
+        stamp.pixels.shrink_to_fit();
         return stamp;
     }
 
     // QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
     // crosses an edge of the picture is left to it (false); one wholly outside draws nothing.
-    static bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
-                      std::int64_t x0, std::int64_t y0)
+    bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
+               std::int64_t x0, std::int64_t y0)
     {
-        if (stamp.runs.empty() || x0 + stamp.right <= 0 || x0 + stamp.left >= width
+        if (stamp.segments.empty() || x0 + stamp.right <= 0 || x0 + stamp.left >= width
             || y0 + stamp.bottom <= 0 || y0 + stamp.top >= height)
             return true;
         if (x0 + stamp.left < 0 || x0 + stamp.right > width || y0 + stamp.top < 0
             || y0 + stamp.bottom > height)
             return false;
+        prefetchAhead(stamp, bits, stride, width, height, x0, y0);
         std::uint32_t* origin = bits + y0 * stride + x0;
-        for (const Run& run : stamp.runs)
-            std::fill_n(origin + run.dy * stride + run.dx, run.length, run.color);
+        const QRgb* pixels = stamp.pixels.data();
+        for (const Segment& seg : stamp.segments)
+            copy(origin + seg.dy * stride + seg.dx, pixels + seg.offset, seg.length);
         return true;
     }
 
-    std::u32string key_;
-    std::u32string last_key_;
-    const Stamp* last_ = nullptr;
+    // A map is drawn cell after cell at a steady step, down its columns; each cell's rows lie a
+    // picture width apart, on pages of their own, where the processor predicts nothing. So the
+    // rows of the cell a few steps ahead are asked for now, and wait for nobody when it comes.
+    void prefetchAhead(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
+                       std::int64_t x0, std::int64_t y0)
+    {
+        const std::int64_t stepX = x0 - lastX_, stepY = y0 - lastY_;
+        lastX_ = x0;
+        lastY_ = y0;
+        if (stepX < -kMaxSide || stepX > kMaxSide || stepY < -kMaxSide || stepY > kMaxSide)
+            return;
+        const std::int64_t x = x0 + kAhead * stepX, y = y0 + kAhead * stepY;
+        if (x + stamp.left < 0 || x + stamp.right > width || y + stamp.top < 0 || y + stamp.bottom > height)
+            return;
+        std::uint32_t* origin = bits + y * stride + x;
+        for (const Segment& seg : stamp.segments)
+            __builtin_prefetch(origin + seg.dy * stride + seg.dx, 1, 1);
+    }
+
+    // Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
+    static void copy(std::uint32_t* to, const QRgb* from, int length)
+    {
+        if (length >= 16) {
+            std::memcpy(to, from, sizeof(QRgb) * length);
+            return;
+        }
+        for (; length >= 4; length -= 4, to += 4, from += 4)
+            std::memcpy(to, from, 4 * sizeof(QRgb));
+        for (; length > 0; --length)
+            *to++ = *from++;
+    }
+
+    struct Recent {
+        Key key;
+        const Stamp* stamp;
+    };
+    Recent recent_[kRecent];
+    int recentCount_ = 0;
+    int last_ = 0;
+    int next_ = 0;
+    std::int64_t lastX_ = 0, lastY_ = 0;
     std::unordered_map<std::u32string, Stamp> stamps_;
 };
 
@@ -270,8 +352,12 @@ QPainter* TCanvas::painter()
 // memory while the painter stays open. Only Flush hands the picture out, so it is never shared here.
 std::uint32_t* TCanvas::pixels()
 {
-    if (!pixels_)
+    if (!pixels_) {
         pixels_ = reinterpret_cast<std::uint32_t*>(target_->bits());
+        stride_ = target_->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+        width_ = target_->width();
+        height_ = target_->height();
+    }
     return pixels_;
 }
 
@@ -283,10 +369,10 @@ void TCanvas::changed()
 
 void TCanvas::Polygon(const TPoint* points, int last_index)
 {
-    if (!drawable() || last_index < 0)
+    if (last_index < 0 || (!pixels_ && !drawable()))
         return;
-    if (stamps_->Draw(pixels(), target_->bytesPerLine() / 4, target_->width(), target_->height(), *Pen,
-                      *Brush, points, last_index + 1)) {
+    std::uint32_t* bits = pixels();
+    if (stamps_->Draw(bits, stride_, width_, height_, *Pen, *Brush, points, last_index + 1)) {
         changed();
         return;
     }

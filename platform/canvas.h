@@ -62,5 +62,8 @@ private:
     QImage* target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     std::uint32_t* pixels_ = nullptr;
+    qsizetype stride_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     std::unique_ptr<Stamps> stamps_;
 };
