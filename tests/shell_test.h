@@ -32,6 +32,8 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Other suites may have left dialogs of their own in the global pointers.
+        DestroyForms();
         CreateForms();
         MainForm->show();
         aktivni_nastroj = 0;
