@@ -3,11 +3,9 @@
 #include "dialogs/hex_dlg.h"
 #include "dialogs/popisek_dlg.h"
 
-#include <QActionGroup>
 #include <QEnterEvent>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QToolButton>
 
 namespace {
 
