@@ -1,10 +1,14 @@
 #include "shell_test.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <climits>
 
 namespace {
 
@@ -234,6 +238,177 @@ TEST_F(ChildFormTest, EveryWindowHasItsOwnMap)
     QTest::mouseClick(second->Image, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_TRUE(second->mapa->mista.prvni_objekt());
     EXPECT_FALSE(first->mapa->mista.prvni_objekt());
+}
+
+// The same bad texts for every number field. The new-map dialog keeps at most three characters,
+// so what reaches the map window is the text as the field holds it.
+const char* const kBadInputs[] = {"",   "-",          "+",          "abc",         " 5",
+                                  "5 ", "1.5",        "0x10",       "2147483647",  "2147483648",
+                                  "-2147483648", "99999999999", "-1", "0", "\xc5\xa1"};
+
+// Whether the text is a whole number in the range of int, the only texts a field may convert.
+bool converts(const QString& text)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    return QRegularExpression("^[+-]?[0-9]+$").match(text).hasMatch() && ok && v >= INT_MIN && v <= INT_MAX;
+}
+
+TEST_F(ChildFormTest, EveryBadTextInRowsOrColumnsIsReportedOrRefusedAndNoWindowLacksItsMap)
+{
+    for (const bool rows : {true, false}) {
+        for (const char* input : kBadInputs) {
+            SCOPED_TRACE(std::string(rows ? "rows " : "columns ") + "'" + input + "'");
+            messages.clear();
+            const int before = MainForm->MDIChildCount();
+            QString held;
+            mapa_answer = [&] {
+                (rows ? MapaDlg->VyskaEdit : MapaDlg->SirkaEdit)->setText(QString::fromUtf8(input));
+                held = (rows ? MapaDlg->VyskaEdit : MapaDlg->SirkaEdit)->text();
+                return mrOk;
+            };
+            MainForm->New1->trigger();
+            ASSERT_LE(held.size(), 3);
+            if (!converts(held)) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].caption, "Tessark");
+                EXPECT_EQ(messages[0].text, "'" + FromQString(held) + "' is not a valid integer value");
+                EXPECT_EQ(MainForm->MDIChildCount(), before);
+            } else if (held.toInt() < 1) {
+                ASSERT_EQ(messages.size(), 1u);
+                EXPECT_EQ(messages[0].caption, "Upozorneni");
+                EXPECT_EQ(MainForm->MDIChildCount(), before);
+            } else {
+                EXPECT_TRUE(messages.empty());
+                EXPECT_EQ(MainForm->MDIChildCount(), before + 1);
+            }
+            for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
+                ASSERT_TRUE(static_cast<TChildForm*>(w)->mapa);
+        }
+    }
+}
+
+TEST_F(ChildFormTest, EveryBadHexHeightIsReplacedByTheDefaultOrOpensItsMap)
+{
+    for (const char* input : kBadInputs) {
+        SCOPED_TRACE(std::string("'") + input + "'");
+        messages.clear();
+        QString held;
+        mapa_answer = [&] {
+            MapaDlg->HexEdit->setText(QString::fromUtf8(input));
+            held = MapaDlg->HexEdit->text();
+            return mrOk;
+        };
+        TChildForm* child = open_as_answered();
+        ASSERT_TRUE(child);
+        ASSERT_TRUE(child->mapa);
+        const QString typed = QString::fromUtf8(input).left(3);
+        const bool digits = !typed.isEmpty() && typed.count(QRegularExpression("[0-9]")) == typed.size();
+        if (digits) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(held, typed);
+            EXPECT_EQ(child->mapa->hexy.prvni_objekt()->vyska, typed.toInt() / 2 * 2);
+        } else {
+            EXPECT_EQ(messages, (std::vector<Message>{{"Spatne zadani! Pouziji prednastavenou hodnotu.", "Upozorneni"}}));
+            EXPECT_EQ(held, "30");
+            EXPECT_EQ(child->mapa->hexy.prvni_objekt()->vyska, 30);
+        }
+        child->close();
+    }
+}
+
+TEST_F(ChildFormTest, EveryBadTextInAPlaceFieldIsReportedAndNeitherAddsNorLosesAPlace)
+{
+    TChildForm* child = open("10", "10", "30");
+    ASSERT_TRUE(child);
+    mapa_t& mapa = *child->mapa;
+    // Every case starts from one place, which a press at (60, 60) selects.
+    auto one_place = [&] {
+        mapa.zrus_vyber();
+        seznam_iter_t<misto_t> k(&mapa.mista);
+        while (k.posun())
+            delete k.odeber();
+        mapa.mista.pridej(new misto_t({60, 60}, 20, 20, mesto, clRed, clRed, "", 0, bez_popisku));
+    };
+    auto count = [&] {
+        int n = 0;
+        for (auto* p = mapa.mista.prvni; p; p = p->dalsi)
+            ++n;
+        return n;
+    };
+    auto press = [&](int x, int y) { QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(x, y)); };
+
+    QLineEdit* const fields[] = {MistoDlg->VyskaEdit, MistoDlg->SirkaEdit, MistoDlg->MezeraEdit};
+    for (QLineEdit* field : fields) {
+        for (const char* input : kBadInputs) {
+            SCOPED_TRACE(std::string(field == fields[0] ? "height" : field == fields[1] ? "width" : "gap") + " '" + input + "'");
+            TForm::ModalAnswer = [&](TForm& form) {
+                if (&form != MistoDlg)
+                    return mrCancel;
+                MistoDlg->PopisekCheckBox->setChecked(true);
+                field->setText(QString::fromUtf8(input));
+                return mrOk;
+            };
+            const bool ok = converts(QString::fromUtf8(input));
+            const Message report{String("'") + input + "' is not a valid integer value", "Tessark"};
+
+            one_place();
+            messages.clear();
+            aktivni_nastroj = 4;
+            press(150, 150);
+            EXPECT_EQ(count(), ok ? 2 : 1);
+            EXPECT_EQ(messages, ok ? std::vector<Message>{} : std::vector<Message>{report});
+
+            // Editing the place: select it, then press inside it again.
+            one_place();
+            messages.clear();
+            misto_t* oldest = mapa.mista.prvni_objekt();
+            aktivni_nastroj = 1;
+            press(60, 60);
+            ASSERT_EQ(mapa.vybrane_misto.objekt(), oldest);
+            press(60, 60);
+            EXPECT_EQ(count(), 1);
+            if (ok) {
+                EXPECT_TRUE(messages.empty());
+            } else {
+                EXPECT_EQ(messages, std::vector<Message>{report});
+                EXPECT_EQ(mapa.mista.prvni_objekt(), oldest) << "the edited place is kept";
+            }
+        }
+    }
+    mapa.zrus_vyber();
+}
+
+// The largest picture allowed is 2^28 pixels. Of the maps the dialog can describe, 842 x 883 hexes
+// of height 21 come nearest below it (16 pixels short) and 825 x 258 of height 39 nearest above.
+TEST_F(ChildFormTest, MapJustUnderTheSizeBoundOpensAndSavesAndOneJustOverIsRefused)
+{
+    EXPECT_FALSE(open("825", "258", "39"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Upozorneni");
+    messages.clear();
+
+    TChildForm* child = open("842", "883", "21");
+    ASSERT_TRUE(child);
+    TBitmap* bmp = child->Image->GetBitmap();
+    ASSERT_EQ(std::int64_t(bmp->GetWidth()) * bmp->GetHeight(), nejvic_bodu_mapy - 16);
+
+    QTemporaryDir dir;
+    TSavePictureDialog::ExecuteAnswer = [&](TSavePictureDialog& d) {
+        d.FileName = FromQString(dir.filePath("velka.bmp"));
+        return true;
+    };
+    MainForm->SaveAs1->trigger();
+    EXPECT_TRUE(messages.empty());
+    QFile f(dir.filePath("velka.bmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(26);
+    ASSERT_EQ(head.left(2), QByteArray("BM"));
+    const auto le32 = [&](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
+    EXPECT_EQ(le32(2), f.size());
+    EXPECT_EQ(le32(18), 15912);
+    EXPECT_EQ(std::abs(le32(22)), 16870);
+    child->close();
 }
 
 } // namespace

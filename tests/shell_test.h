@@ -67,6 +67,12 @@ protected:
             MapaDlg->HexEdit->setText(hex);
             return mrOk;
         };
+        return open_as_answered();
+    }
+
+    // "&Novy" with the new-map dialog answered by mapa_answer.
+    static TChildForm* open_as_answered()
+    {
         const int before = MainForm->MDIChildCount();
         MainForm->New1->trigger();
         return MainForm->MDIChildCount() > before ? MainForm->ActiveMDIChild() : nullptr;
