@@ -209,11 +209,14 @@ int main(int argc, char** argv)
 
     const Case small{"100x100_h30", 100, 100, 30};
     const Case large = h16 ? Case{"999x999_h16", 999, 999, 16} : Case{"999x999_h8", 999, 999, 8};
+    // Builds go first, while no other map holds the pools: a map freed while another lives leaves
+    // its slots to the next map instead of giving them back, which would hide what a map costs.
+    for (const Case& c : {small, large})
+        add("build_" + c.name, build, c, 1, true);
     for (const Case& c : {small, large}) {
         const bool big = c.rows * c.cols > 100000;
-        add("build_" + c.name, build, c, 1, true);
-        add("redraw_" + c.name, redraw, c, big ? 2 : 20);
-        add("fill_" + c.name, fillFloor, c, big ? 2 : 20);
+        add("redraw_" + c.name, redraw, c, big ? 2 : 50);
+        add("fill_" + c.name, fillFloor, c, big ? 2 : 50);
         add("save_" + c.name, save, c, 1, true);
     }
     MedianReporter reporter;

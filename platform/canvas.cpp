@@ -142,7 +142,6 @@ private:
     static constexpr std::size_t kMaxStamps = 4096;
     static constexpr int kMargin = 2;
     static constexpr int kRecent = 4;
-    static constexpr int kAhead = 8;
 
     // The colours, then every corner relative to the first.
     struct Key {
@@ -257,7 +256,7 @@ private:
 
     // QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
     // crosses an edge of the picture is left to it (false); one wholly outside draws nothing.
-    bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
+    static bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
                std::int64_t x0, std::int64_t y0)
     {
         if (stamp.segments.empty() || x0 + stamp.right <= 0 || x0 + stamp.left >= width
@@ -266,7 +265,6 @@ private:
         if (x0 + stamp.left < 0 || x0 + stamp.right > width || y0 + stamp.top < 0
             || y0 + stamp.bottom > height)
             return false;
-        prefetchAhead(stamp, bits, stride, width, height, x0, y0);
         std::uint32_t* origin = bits + y0 * stride + x0;
         const QRgb* pixels = stamp.pixels.data();
         for (const Segment& seg : stamp.segments)
@@ -274,32 +272,9 @@ private:
         return true;
     }
 
-    // A map is drawn cell after cell at a steady step, down its columns; each cell's rows lie a
-    // picture width apart, on pages of their own, where the processor predicts nothing. So the
-    // rows of the cell a few steps ahead are asked for now, and wait for nobody when it comes.
-    void prefetchAhead(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
-                       std::int64_t x0, std::int64_t y0)
-    {
-        const std::int64_t stepX = x0 - lastX_, stepY = y0 - lastY_;
-        lastX_ = x0;
-        lastY_ = y0;
-        if (stepX < -kMaxSide || stepX > kMaxSide || stepY < -kMaxSide || stepY > kMaxSide)
-            return;
-        const std::int64_t x = x0 + kAhead * stepX, y = y0 + kAhead * stepY;
-        if (x + stamp.left < 0 || x + stamp.right > width || y + stamp.top < 0 || y + stamp.bottom > height)
-            return;
-        std::uint32_t* origin = bits + y * stride + x;
-        for (const Segment& seg : stamp.segments)
-            __builtin_prefetch(origin + seg.dy * stride + seg.dx, 1, 1);
-    }
-
     // Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
     static void copy(std::uint32_t* to, const QRgb* from, int length)
     {
-        if (length >= 16) {
-            std::memcpy(to, from, sizeof(QRgb) * length);
-            return;
-        }
         for (; length >= 4; length -= 4, to += 4, from += 4)
             std::memcpy(to, from, 4 * sizeof(QRgb));
         for (; length > 0; --length)
@@ -314,7 +289,6 @@ private:
     int recentCount_ = 0;
     int last_ = 0;
     int next_ = 0;
-    std::int64_t lastX_ = 0, lastY_ = 0;
     std::unordered_map<std::u32string, Stamp> stamps_;
 };
 
