@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "dialogs/mapa_dlg.h"
 #include "platform/application.h"
+#include "platform/wait_cursor.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,6 +51,8 @@ void TChildForm::FormCreate()
         odmitni("Mapa " + IntToStr(W) + " x " + IntToStr(H) + " bodu je prilis velka, smi mit nejvys "
                 + std::to_string(nejvic_bodu_mapy) + " bodu.");
 
+    // Not before the refusals: their warning must show the normal cursor.
+    const TWaitCursor kurzor;
     TBitmap* bitmap = Image->GetBitmap();
     mapa = std::make_unique<mapa_t>(bitmap->GetCanvas(), pocet_radku, pocet_sloupcu, &vzor);
     SetClientHeight(H);

@@ -4,9 +4,11 @@
 #include "dialogs/mapa_dlg.h"
 #include "platform/application.h"
 #include "platform/font.h"
+#include "platform/wait_cursor.h"
 
 #include <QActionGroup>
 #include <QEvent>
+#include <QIcon>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -59,6 +61,7 @@ QAction* shortcut_item(QMenu* menu, const char* caption, QKeyCombination key)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle("MainForm");
+    setWindowIcon(QIcon(":/tessark.png"));
     // The position is that of the frame; its size is set once the frame is known (showEvent).
     move(289, 184);
     resize(outer_size);
@@ -255,6 +258,7 @@ void TMainForm::SaveAs1Click()
 {
     if (!ActiveMDIChild() || !SaveDlg.Execute())
         return;
+    const TWaitCursor kurzor;
     ActiveMDIChild()->Image->GetBitmap()->SaveToFile(SaveDlg.FileName);
 }
 

@@ -3,6 +3,7 @@
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "platform/application.h"
+#include "platform/wait_cursor.h"
 #include "platform/radio_group.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ mapa_t::~mapa_t() = default;
 
 void mapa_t::kresli(TCanvas* c)
 {
+    const TWaitCursor kurzor;
     seznam_iter_t<hex_t> h(&hexy);
     while (hex_t* hex = h.posun())
         hex->kresli(c);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QImage>
 #include <QPointer>
@@ -377,6 +378,28 @@ TEST_F(ChildFormTest, EveryBadTextInAPlaceFieldIsReportedAndNeitherAddsNorLosesA
         }
     }
     mapa.zrus_vyber();
+}
+
+TEST_F(ChildFormTest, WarningsAndReportsShowTheNormalCursorAndFailuresLeaveNoWaitCursor)
+{
+    std::vector<bool> waiting_at_message;
+    TApplication::MessageBoxAnswer = [&](const String& text, const String& caption) {
+        messages.push_back({text, caption});
+        waiting_at_message.push_back(QGuiApplication::overrideCursor() != nullptr);
+        return IDOK;
+    };
+    EXPECT_FALSE(open("0", "10", "30"));    // refused
+    EXPECT_FALSE(open("10", "abc", "30"));  // not converted
+    TChildForm* child = open();
+    ASSERT_TRUE(child);
+    TSavePictureDialog::ExecuteAnswer = [](TSavePictureDialog& d) {
+        d.FileName = "/nonexistent-folder/mapa.bmp";
+        return true;
+    };
+    MainForm->SaveAs1->trigger();  // fails
+    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(waiting_at_message, std::vector<bool>(3, false));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // The largest picture allowed is 2^28 pixels. Of the maps the dialog can describe, 842 x 883 hexes

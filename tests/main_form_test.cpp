@@ -21,6 +21,7 @@ TEST_F(MainFormTest, StartsWithEveryWindowAndNoTool)
     EXPECT_EQ(MainForm->font().family(), "MS Sans Serif");
     EXPECT_EQ(MainForm->font().pixelSize(), 11);
     EXPECT_TRUE(Application->ShowHint);
+    EXPECT_EQ(MainForm->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     EXPECT_EQ(aktivni_nastroj, 0);
     for (const QAction* tool : {MainForm->Sipka, MainForm->Vymaz, MainForm->Popisek, MainForm->Vez})

@@ -2,7 +2,11 @@
 
 #include "platform/bitmap.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -123,6 +127,24 @@ TEST(Mapa, DestroyingAMapWithPlacesDeletesEveryPlaceAndCell)
         EXPECT_EQ(pocitane_misto::zije, 5);
     }
     EXPECT_EQ(pocitane_misto::zije, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapaDrawing, FullRedrawShowsTheWaitCursorUntilItEnds)
+{
+    std::vector<bool> waiting;
+    bmp.GetCanvas()->OnChange = [&] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        waiting.push_back(c && c->shape() == Qt::WaitCursor);
+    };
+    m->kresli(m->platno);
+    bmp.GetCanvas()->OnChange = nullptr;
+    ASSERT_EQ(waiting.size(), 4u);
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), 4);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
