@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRepetitions = 5;
+constexpr int kRepetitions = 9;
 
 struct Case {
     std::string name;
@@ -215,8 +215,8 @@ int main(int argc, char** argv)
         add("build_" + c.name, build, c, 1, true);
     for (const Case& c : {small, large}) {
         const bool big = c.rows * c.cols > 100000;
-        add("redraw_" + c.name, redraw, c, big ? 2 : 50);
-        add("fill_" + c.name, fillFloor, c, big ? 2 : 50);
+        add("redraw_" + c.name, redraw, c, big ? 2 : 100);
+        add("fill_" + c.name, fillFloor, c, big ? 2 : 100);
         add("save_" + c.name, save, c, 1, true);
     }
     MedianReporter reporter;

@@ -275,10 +275,16 @@ private:
     // Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
     static void copy(std::uint32_t* to, const QRgb* from, int length)
     {
-        for (; length >= 4; length -= 4, to += 4, from += 4)
-            std::memcpy(to, from, 4 * sizeof(QRgb));
-        for (; length > 0; --length)
-            *to++ = *from++;
+        if (length < 4) {
+            for (; length > 0; --length)
+                *to++ = *from++;
+            return;
+        }
+        // The last move overlaps the one before it instead of ending in single pixels.
+        const int last = length - 4;
+        for (int i = 0; i < last; i += 4)
+            std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
+        std::memcpy(to + last, from + last, 4 * sizeof(QRgb));
     }
 
     struct Recent {
@@ -323,7 +329,8 @@ QPainter* TCanvas::painter()
 }
 
 // QPainter on a picture reads and writes its pixels directly, so the stamps can write the same
-// memory while the painter stays open. Only Flush hands the picture out, so it is never shared here.
+// memory while the painter stays open. The bitmap hands its picture out only after Flush, which
+// forgets this pointer, so the picture is never shared while it is drawn on this way.
 std::uint32_t* TCanvas::pixels()
 {
     if (!pixels_) {
