@@ -1,5 +1,7 @@
 #include "dialogs/hex_dlg.h"
 
+#include "fill_colour_chooser.h"
+
 #include "platform/shape.h"
 
 #include <QPushButton>
@@ -32,49 +34,9 @@ protected:
     THexDlg dlg;
 };
 
-struct ChooserRun {
-    bool confirm;
-    TColor colour;
-};
-
-struct ChooserCase {
-    const char* name;
-    std::vector<ChooserRun> runs;
-    std::vector<TColor> preselected;
-    TColor result;
-};
-
 TEST_F(HexDlgTest, OkYieldsTheLastConfirmedColourOrBlack)
 {
-    const ChooserCase cases[] = {
-        {"nothing chosen", {}, {}, clBlack},
-        {"green confirmed", {{true, clGreen}}, {clBlack}, clGreen},
-        {"green, then the chooser cancelled", {{true, clGreen}, {false, clBlue}}, {clBlack, clGreen}, clGreen},
-        {"chooser cancelled", {{false, clRed}}, {clBlack}, clBlack},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<TColor> preselected;
-        std::size_t run = 0;
-        TColorDialog::ExecuteAnswer = [&](TColorDialog& chooser) {
-            preselected.push_back(chooser.Color);
-            const ChooserRun& r = c.runs.at(run++);
-            if (r.confirm)
-                chooser.Color = r.colour;
-            return r.confirm;
-        };
-        TColor shape = 0;
-        const int result = show([&](THexDlg& d) {
-            for (std::size_t i = 0; i < c.runs.size(); ++i)
-                QTest::mouseClick(d.BarvaBtn, Qt::LeftButton);
-            shape = d.ColorShape->Brush().Color;
-            QTest::mouseClick(d.OkBtn, Qt::LeftButton);
-        });
-        EXPECT_EQ(result, mrOk);
-        EXPECT_EQ(preselected, c.preselected);
-        EXPECT_EQ(dlg.ColorDlg.Color, c.result);
-        EXPECT_EQ(shape, c.result);
-    }
+    ExpectFillColourFollowsTheChooser(dlg, [this](const auto& user) { return show(user); });
 }
 
 TEST_F(HexDlgTest, AfterACancelledShowingTheNextOneStartsFromBlackAgain)

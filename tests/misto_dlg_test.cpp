@@ -1,5 +1,7 @@
 #include "dialogs/misto_dlg.h"
 
+#include "fill_colour_chooser.h"
+
 #include "platform/radio_group.h"
 #include "platform/shape.h"
 
@@ -126,51 +128,9 @@ TEST_F(MistoDlgTest, TheLabelGroupIsEnabledExactlyWhileTheBoxIsTicked)
     });
 }
 
-struct ChooserRun {
-    bool confirm;
-    TColor colour;
-};
-
-struct ChooserCase {
-    const char* name;
-    std::vector<ChooserRun> runs;
-    std::vector<TColor> preselected;
-    TColor result;
-};
-
-const ChooserCase chooser_cases[] = {
-    {"not run", {}, {}, clBlack},
-    {"red confirmed", {{true, clRed}}, {clBlack}, clRed},
-    {"red confirmed, then green cancelled", {{true, clRed}, {false, clGreen}}, {clBlack, clRed}, clRed},
-    {"cancelled", {{false, clRed}}, {clBlack}, clBlack},
-    {"red, then blue confirmed", {{true, clRed}, {true, clBlue}}, {clBlack, clRed}, clBlue},
-};
-
 TEST_F(MistoDlgTest, TheFillColourChangesOnlyWhenTheChooserIsConfirmed)
 {
-    for (const auto& c : chooser_cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<TColor> preselected;
-        std::size_t run = 0;
-        TColorDialog::ExecuteAnswer = [&](TColorDialog& chooser) {
-            preselected.push_back(chooser.Color);
-            const ChooserRun& r = c.runs.at(run++);
-            if (r.confirm)
-                chooser.Color = r.colour;
-            return r.confirm;
-        };
-        TColor shape = 0;
-        const int result = show([&](TMistoDlg& d) {
-            for (std::size_t i = 0; i < c.runs.size(); ++i)
-                QTest::mouseClick(d.BarvaBtn, Qt::LeftButton);
-            shape = d.ColorShape->Brush().Color;
-            QTest::mouseClick(d.OkBtn, Qt::LeftButton);
-        });
-        EXPECT_EQ(result, mrOk);
-        EXPECT_EQ(preselected, c.preselected);
-        EXPECT_EQ(dlg.ColorDlg.Color, c.result);
-        EXPECT_EQ(shape, c.result);
-    }
+    ExpectFillColourFollowsTheChooser(dlg, [this](const auto& user) { return show(user); });
 }
 
 struct CloseCase {
