@@ -104,8 +104,8 @@ void redraw(benchmark::State& state, const Case& c)
 void fillFloor(benchmark::State& state, const Case& c)
 {
     Built& b = builtFor(c);
-    QImage image(b.bitmap.GetWidth(), b.bitmap.GetHeight(), QImage::Format_RGB32);
-    image.fill(Qt::black);
+    // The bitmap's own picture: it is not shared, so fill writes it in place.
+    QImage& image = const_cast<QImage&>(b.bitmap.Image());
     for (auto _ : state) {
         image.fill(Qt::white);
         benchmark::DoNotOptimize(image.constBits());

@@ -18,9 +18,9 @@ namespace {
 
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
 
-// Cells are drawn column by column, each a few pixels in a dozen rows that lie a whole picture
-// width apart, so every row of a big picture is a page of its own; huge pages spare the address
-// translations. Null for small pictures or when memory is short; the caller then asks QImage.
+// Drawing a cell touches a dozen rows a whole picture width apart, so in a big picture every
+// row is a page of its own; huge pages spare the address translations. Null for small pictures
+// or when memory is short; the caller then asks QImage.
 QImage hugePageImage(int width, int height)
 {
 #ifdef __linux__
@@ -121,6 +121,8 @@ void TBitmap::SaveToFile(const String& file_name)
     QFile old(target);
     if (old.exists() && !old.remove())
         fail(old.errorString());
+    // With the old file gone the new one is the only copy: keep it under its own name.
     if (!file.rename(target))
-        fail(file.errorString());
+        throw EInOutError("Obrazek zustal v souboru " + FromQString(file.fileName()) + ", nelze jej prejmenovat na "
+                          + file_name + ": " + FromQString(file.errorString()));
 }

@@ -194,6 +194,7 @@ private:
         auto found = stamps_.find(text);
         if (found == stamps_.end()) {
             if (stamps_.size() >= kMaxStamps) {
+                Execute();
                 stamps_.clear();
                 recentCount_ = 0;
             }
@@ -256,7 +257,7 @@ private:
 
     // QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
     // crosses an edge of the picture is left to it (false); one wholly outside draws nothing.
-    static bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
+    bool paint(const Stamp& stamp, std::uint32_t* bits, qsizetype stride, int width, int height,
                std::int64_t x0, std::int64_t y0)
     {
         if (stamp.segments.empty() || x0 + stamp.right <= 0 || x0 + stamp.left >= width
@@ -265,12 +266,54 @@ private:
         if (x0 + stamp.left < 0 || x0 + stamp.right > width || y0 + stamp.top < 0
             || y0 + stamp.bottom > height)
             return false;
-        std::uint32_t* origin = bits + y0 * stride + x0;
-        const QRgb* pixels = stamp.pixels.data();
-        for (const Segment& seg : stamp.segments)
-            copy(origin + seg.dy * stride + seg.dx, pixels + seg.offset, seg.length);
+        bits_ = bits;
+        stride_ = stride;
+        height_ = height;
+        pending_.push_back(Op{&stamp, std::int32_t(x0), std::int32_t(y0)});
         return true;
     }
+
+public:
+    // Copies the pending stamps into the picture. Walking the picture band by band, each band's
+    // stamps in the order they were drawn, gives every pixel the same last writer as drawing them
+    // one by one, while a band's rows stay in the cache; drawn one by one, a map's cells run down
+    // its columns and every row of a cell lands in another cache line.
+    void Execute()
+    {
+        if (pending_.empty())
+            return;
+        const int bands = (height_ + kBand - 1) / kBand;
+        first_.assign(std::size_t(bands) + 1, 0);
+        for (const Op& op : pending_)
+            for (int b = band(op.y + op.stamp->top); b <= band(op.y + op.stamp->bottom - 1); ++b)
+                ++first_[std::size_t(b) + 1];
+        for (int b = 0; b < bands; ++b)
+            first_[std::size_t(b) + 1] += first_[std::size_t(b)];
+        order_.resize(first_[std::size_t(bands)]);
+        next_free_.assign(first_.begin(), first_.end() - 1);
+        for (std::uint32_t i = 0; i < pending_.size(); ++i) {
+            const Op& op = pending_[i];
+            for (int b = band(op.y + op.stamp->top); b <= band(op.y + op.stamp->bottom - 1); ++b)
+                order_[next_free_[std::size_t(b)]++] = i;
+        }
+        for (int b = 0; b < bands; ++b) {
+            const std::int64_t lo = std::int64_t(b) * kBand, hi = lo + kBand;
+            for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
+                const Op& op = pending_[order_[k]];
+                std::uint32_t* origin = bits_ + op.y * stride_ + op.x;
+                const QRgb* pixels = op.stamp->pixels.data();
+                const bool whole = op.y + op.stamp->top >= lo && op.y + op.stamp->bottom <= hi;
+                for (const Segment& seg : op.stamp->segments)
+                    if (whole || (op.y + seg.dy >= lo && op.y + seg.dy < hi))
+                        copy(origin + seg.dy * stride_ + seg.dx, pixels + seg.offset, seg.length);
+            }
+        }
+        pending_.clear();
+    }
+
+private:
+    static constexpr int kBand = 32;
+    static int band(std::int64_t y) { return int(y / kBand); }
 
     // Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
     static void copy(std::uint32_t* to, const QRgb* from, int length)
@@ -291,6 +334,16 @@ private:
         Key key;
         const Stamp* stamp;
     };
+    // A stamp waiting to be copied, with the position of its first corner.
+    struct Op {
+        const Stamp* stamp;
+        std::int32_t x, y;
+    };
+    std::vector<Op> pending_;
+    std::uint32_t* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> first_, next_free_, order_;
     Recent recent_[kRecent];
     int recentCount_ = 0;
     int last_ = 0;
@@ -310,6 +363,7 @@ void TCanvas::SetTarget(QImage* image)
 
 void TCanvas::Flush()
 {
+    stamps_->Execute();
     pixels_ = nullptr;
     if (painter_)
         painter_->end();
@@ -320,6 +374,7 @@ bool TCanvas::drawable() const { return target_ && !target_->isNull(); }
 
 QPainter* TCanvas::painter()
 {
+    stamps_->Execute();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(target_);
         painter_->setRenderHint(QPainter::Antialiasing, false);
