@@ -291,15 +291,13 @@ public:
             first_[std::size_t(b) + 1] += first_[std::size_t(b)];
         order_.resize(first_[std::size_t(bands)]);
         next_free_.assign(first_.begin(), first_.end() - 1);
-        for (std::uint32_t i = 0; i < pending_.size(); ++i) {
-            const Op& op = pending_[i];
+        for (const Op& op : pending_)
             for (int b = band(op.y + op.stamp->top); b <= band(op.y + op.stamp->bottom - 1); ++b)
-                order_[next_free_[std::size_t(b)]++] = i;
-        }
+                order_[next_free_[std::size_t(b)]++] = op;
         for (int b = 0; b < bands; ++b) {
             const std::int64_t lo = std::int64_t(b) * kBand, hi = lo + kBand;
             for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
-                const Op& op = pending_[order_[k]];
+                const Op& op = order_[k];
                 std::uint32_t* origin = bits_ + op.y * stride_ + op.x;
                 const QRgb* pixels = op.stamp->pixels.data();
                 const bool whole = op.y + op.stamp->top >= lo && op.y + op.stamp->bottom <= hi;
@@ -312,7 +310,7 @@ public:
     }
 
 private:
-    static constexpr int kBand = 32;
+    static constexpr int kBand = 16;
     static int band(std::int64_t y) { return int(y / kBand); }
 
     // Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
@@ -343,7 +341,8 @@ private:
     std::uint32_t* bits_ = nullptr;
     qsizetype stride_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> first_, next_free_, order_;
+    std::vector<std::uint32_t> first_, next_free_;
+    std::vector<Op> order_;
     Recent recent_[kRecent];
     int recentCount_ = 0;
     int last_ = 0;
