@@ -1,6 +1,7 @@
 #include "dialogs/hex_dlg.h"
 
 #include "fill_colour_chooser.h"
+#include "show_as_user.h"
 
 #include "platform/shape.h"
 
@@ -21,15 +22,7 @@ protected:
         TColorDialog::ExecuteAnswer = nullptr;
     }
 
-    int show(const std::function<void(THexDlg&)>& user)
-    {
-        TForm::ModalAnswer = [&](TForm& f) {
-            f.show();
-            user(dlg);
-            return f.isVisible() ? (f.reject(), mrCancel) : f.result();
-        };
-        return dlg.ShowModal();
-    }
+    int show(const std::function<void(THexDlg&)>& user) { return ShowAsUser(dlg, user); }
 
     THexDlg dlg;
 };

@@ -1,5 +1,7 @@
 #include "dialogs/mapa_dlg.h"
 
+#include "show_as_user.h"
+
 #include "platform/application.h"
 #include "platform/image.h"
 #include "platform/label.h"
@@ -34,13 +36,10 @@ protected:
     // Shows the dialog modally; the user, with the dialog on screen, answers through its buttons.
     int show(const std::function<void()>& user)
     {
-        TForm::ModalAnswer = [&](TForm& f) {
-            f.show();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        return ShowAsUser<TMapaDlg>(dlg, [&](TMapaDlg& d) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
             user();
-            return f.isVisible() ? (f.reject(), mrCancel) : f.result();
-        };
-        return dlg.ShowModal();
+        });
     }
 
     // The preview hex's top edge lies at y = 64 - height / 2 of its even height.

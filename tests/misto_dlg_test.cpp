@@ -1,6 +1,7 @@
 #include "dialogs/misto_dlg.h"
 
 #include "fill_colour_chooser.h"
+#include "show_as_user.h"
 
 #include "platform/radio_group.h"
 #include "platform/shape.h"
@@ -28,15 +29,7 @@ protected:
     }
 
     // Shows the dialog for real (off screen), lets the user act, and ends with their last action.
-    int show(const std::function<void(TMistoDlg&)>& user)
-    {
-        TForm::ModalAnswer = [&](TForm& f) {
-            f.show();
-            user(dlg);
-            return f.isVisible() ? (f.reject(), mrCancel) : f.result();
-        };
-        return dlg.ShowModal();
-    }
+    int show(const std::function<void(TMistoDlg&)>& user) { return ShowAsUser(dlg, user); }
 
     static void click_check_box(QCheckBox* box)
     {

@@ -1,5 +1,7 @@
 #include "dialogs/popisek_dlg.h"
 
+#include "show_as_user.h"
+
 #include "platform/label.h"
 #include "platform/shape.h"
 
@@ -24,12 +26,7 @@ protected:
 
     static int show(TPopisekDlg& target, const std::function<void(TPopisekDlg&)>& user)
     {
-        TForm::ModalAnswer = [&](TForm& f) {
-            f.show();
-            user(target);
-            return f.isVisible() ? (f.reject(), mrCancel) : f.result();
-        };
-        return target.ShowModal();
+        return ShowAsUser(target, user);
     }
     int show(const std::function<void(TPopisekDlg&)>& user) { return show(dlg, user); }
 
