@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 
 namespace {
 
@@ -31,9 +32,12 @@ TChildForm::TChildForm(TMainForm* owner)
     Image->setCursor(Qt::CrossCursor);
     Image->OnMouseDown = [this](TMouseButton button, int x, int y) { ImageMouseDown(button, x, y); };
     setWidget(Image);
-    // In the area the frame has its final margins, by which the client size is set.
-    owner->ClientArea->addSubWindow(this);
+    // Built whole before it joins the area, so that a failure leaves the area as it was.
     FormCreate();
+    owner->ClientArea->addSubWindow(this);
+    // Only in the area has the frame its final margins.
+    resize(sizeHint());
+    keep_system_menu_to_fixed_size();
     show();
 }
 
@@ -64,14 +68,33 @@ void TChildForm::FormCreate()
 
 void TChildForm::SetClientHeight(int height)
 {
-    const QMargins frame = contentsMargins();
-    resize(width(), height + frame.top() + frame.bottom());
+    client_.setHeight(height);
+    resize(sizeHint());
 }
 
 void TChildForm::SetClientWidth(int width)
 {
-    const QMargins frame = contentsMargins();
-    resize(width + frame.left() + frame.right(), height());
+    client_.setWidth(width);
+    resize(sizeHint());
+}
+
+QSize TChildForm::sizeHint() const { return client_.grownBy(contentsMargins()); }
+
+// A window of fixed size offers no "Stay on Top" and shows "Size" disabled.
+void TChildForm::keep_system_menu_to_fixed_size()
+{
+    QMenu* menu = systemMenu();
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+        if (action->text() == tr("Stay on &Top")) {
+            menu->removeAction(action);
+        } else if (action->text() == tr("&Size")) {
+            // Qt hides its own entry whenever the window may not be resized.
+            auto* size = new QAction(action->text(), menu);
+            size->setEnabled(false);
+            menu->insertAction(action, size);
+            menu->removeAction(action);
+        }
+    }
 }
 
 void TChildForm::ImageMouseDown(TMouseButton button, int x, int y)

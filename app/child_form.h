@@ -31,4 +31,11 @@ public:
 
     void SetClientHeight(int height);
     void SetClientWidth(int width);
+
+    // The frame around the client size that was set: the bitmap's size. Cascading keeps it.
+    QSize sizeHint() const override;
+
+private:
+    void keep_system_menu_to_fixed_size();
+    QSize client_;
 };

@@ -11,10 +11,13 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
 
 std::int8_t aktivni_nastroj = 0;
@@ -61,13 +64,16 @@ QAction* shortcut_item(QMenu* menu, const char* caption, QKeyCombination key)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle("MainForm");
-    setWindowIcon(QIcon(":/tessark.png"));
     // The position is that of the frame; its size is set once the frame is known (showEvent).
     move(289, 184);
     resize(outer_size);
     setFont(TFont().ToQFont());
 
     ClientArea = new QMdiArea;
+    // Every part of a map window that reaches past the area can be scrolled into view.
+    ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ClientArea->viewport()->installEventFilter(this);
     setCentralWidget(ClientArea);
     build_menu();
     build_tool_bar();
@@ -128,6 +134,8 @@ void TMainForm::build_menu()
     Tile1 = item(Window1, "&Dlazice");
     Cascade1 = item(Window1, "&Kaskada");
     ArrangeAll1 = disabled_item(Window1, "&Usporadej");
+    // Shown before the first map window's entry follows it.
+    Window1->setSeparatorsCollapsible(false);
     Window1->addSeparator();
 
     Help1 = bar->addMenu("&Napoveda");
@@ -195,6 +203,24 @@ void TMainForm::showEvent(QShowEvent* event)
     }
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shift turns the wheel sideways over the map windows' area.
+    if (watched == ClientArea->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ShiftModifier) {
+            const auto sideways = [](QPoint p) { return QPoint(p.y(), p.x()); };
+            QWheelEvent turned(wheel->position(), wheel->globalPosition(), sideways(wheel->pixelDelta()),
+                               sideways(wheel->angleDelta()), wheel->buttons(),
+                               wheel->modifiers() & ~Qt::ShiftModifier, wheel->phase(), wheel->inverted(),
+                               wheel->source());
+            QApplication::sendEvent(ClientArea->horizontalScrollBar(), &turned);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool TMainForm::event(QEvent* event)
 {
     // Hints reach the status line through the application's hint event only.
@@ -207,7 +233,20 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::Tile1Click() { ClientArea->tileSubWindows(); }
 
-void TMainForm::Cascade1Click() { ClientArea->cascadeSubWindows(); }
+// Qt's own cascade sizes each window from its size hint; a map window keeps its size and moves.
+// From the bottom of the stack up, so that the topmost window ends furthest down.
+void TMainForm::Cascade1Click()
+{
+    int at = 0;
+    for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (window->isMinimized())
+            continue;
+        if (window->isMaximized())
+            window->showNormal();
+        window->move(at, at);
+        at += window->contentsMargins().top();
+    }
+}
 
 // The entry has already toggled its own check mark.
 void TMainForm::Tools1Click() { ToolBar->setVisible(Tools1->isChecked()); }

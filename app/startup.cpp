@@ -5,6 +5,9 @@
 #include "dialogs/mapa_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
+#include "platform/application.h"
+
+#include <QIcon>
 
 namespace {
 
@@ -19,6 +22,8 @@ void destroy(T*& form)
 
 void CreateForms()
 {
+    // Every window without an icon of its own shows this one: map windows, dialogs, message boxes.
+    Application->setWindowIcon(QIcon(":/tessark.png"));
     MainForm = new TMainForm;
     MapaDlg = new TMapaDlg;
     MistoDlg = new TMistoDlg;

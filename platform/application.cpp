@@ -20,8 +20,9 @@ TApplication::~TApplication()
 void TApplication::SetTitle(const String& title)
 {
     Title = title;
+    // The name becomes the window class the desktop knows the program by. No display name:
+    // X11 would append it to every caption.
     setApplicationName(ToQString(title));
-    setApplicationDisplayName(ToQString(title));
 }
 
 int TApplication::MessageBox(const String& text, const String& caption, int flags)
