@@ -37,6 +37,11 @@ TChildForm::TChildForm(TMainForm* owner)
     owner->ClientArea->addSubWindow(this);
     // Only in the area has the frame its final margins.
     resize(sizeHint());
+    // The area places a window that fits it; a larger one opens at the visible top-left corner,
+    // its caption in view, where the area would push it out of view to one side.
+    const QSize area = owner->ClientArea->viewport()->size();
+    if (width() > area.width() || height() > area.height())
+        move(0, 0);
     keep_system_menu_to_fixed_size();
     show();
 }

@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QLayout>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -233,20 +232,8 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::Tile1Click() { ClientArea->tileSubWindows(); }
 
-// Qt's own cascade sizes each window from its size hint; a map window keeps its size and moves.
-// From the bottom of the stack up, so that the topmost window ends furthest down.
-void TMainForm::Cascade1Click()
-{
-    int at = 0;
-    for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::StackingOrder)) {
-        if (window->isMinimized())
-            continue;
-        if (window->isMaximized())
-            window->showNormal();
-        window->move(at, at);
-        at += window->contentsMargins().top();
-    }
-}
+// Each map window asks for its bitmap's size, which cascading gives back after tiling.
+void TMainForm::Cascade1Click() { ClientArea->cascadeSubWindows(); }
 
 // The entry has already toggled its own check mark.
 void TMainForm::Tools1Click() { ToolBar->setVisible(Tools1->isChecked()); }

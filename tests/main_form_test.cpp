@@ -4,8 +4,13 @@
 #include "dialogs/popisek_dlg.h"
 
 #include <QEnterEvent>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -179,6 +184,167 @@ TEST_F(MainFormTest, AltXEndsTheProgram)
     ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
     QTest::keyClick(MainForm, Qt::Key_X, Qt::AltModifier);
     EXPECT_FALSE(MainForm->isVisible());
+}
+
+// The window menu as the user opens it: its separator is drawn before any map window exists.
+TEST_F(MainFormTest, WindowMenuShowsItsSeparatorBeforeTheFirstMap)
+{
+    MainForm->menuBar()->setActiveAction(MainForm->Window1->menuAction());
+    ASSERT_TRUE(MainForm->Window1->isVisible());
+    const QAction* separator = MainForm->Window1->actions().constLast();
+    ASSERT_TRUE(separator->isSeparator());
+    EXPECT_GT(MainForm->Window1->actionGeometry(const_cast<QAction*>(separator)).height(), 0);
+    MainForm->Window1->hide();
+}
+
+void close_all_maps()
+{
+    MainForm->ClientArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// At the main window's own size even the default map reaches past the area.
+TEST_F(MainFormTest, MapLargerThanTheAreaScrollsToItsCaptionItsButtonsAndItsLastPixel)
+{
+    struct Case {
+        const char* rows;
+        const char* columns;
+        const char* hex;
+    };
+    const Case cases[] = {{"10", "10", "30"}, {"999", "999", "8"}};
+    QMdiArea* area = MainForm->ClientArea;
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows) + " x " + c.columns + " x " + c.hex);
+        TChildForm* child = open(c.rows, c.columns, c.hex);
+        ASSERT_TRUE(child);
+        // The scroll bars come and go once the area has seen its new range.
+        QCoreApplication::processEvents();
+        const auto in_view = [&](const QWidget* w, QPoint p) {
+            return area->viewport()->rect().contains(w->mapTo(area->viewport(), p));
+        };
+        const auto scroll = [&](bool right, bool bottom) {
+            across->setValue(right ? across->maximum() : across->minimum());
+            down->setValue(bottom ? down->maximum() : down->minimum());
+        };
+        TBitmap* bitmap = child->Image->GetBitmap();
+        const QPoint last_pixel(bitmap->GetWidth() - 1, bitmap->GetHeight() - 1);
+        const QPoint frame_end(child->width() - 1, child->height() - 1);
+
+        EXPECT_TRUE(in_view(child, {0, 0})) << "a new window opens with its caption in view";
+        EXPECT_FALSE(in_view(child->Image, last_pixel));
+        EXPECT_TRUE(down->isVisible());
+        scroll(true, true);
+        EXPECT_TRUE(in_view(child->Image, last_pixel));
+        EXPECT_TRUE(in_view(child, frame_end));
+        scroll(true, false);
+        EXPECT_TRUE(in_view(child, {child->width() - 1, 0})) << "the caption's buttons";
+        scroll(false, false);
+        EXPECT_TRUE(in_view(child, {0, 0}));
+        close_all_maps();
+    }
+}
+
+TEST_F(MainFormTest, WheelOverTheAreaScrollsDownAndWithShiftSideways)
+{
+    TChildForm* child = open("999", "999", "8");
+    ASSERT_TRUE(child);
+    QCoreApplication::processEvents();
+    QMdiArea* area = MainForm->ClientArea;
+    const QPointF at(20, 20);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        return QWheelEvent(at, area->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, modifiers,
+                           Qt::NoScrollPhase, false);
+    };
+
+    // The map window leaves the wheel to the area under it.
+    QWheelEvent over_map = wheel(Qt::NoModifier);
+    QApplication::sendEvent(child->Image, &over_map);
+    EXPECT_FALSE(over_map.isAccepted());
+
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        QScrollBar* moves;
+        QScrollBar* stays;
+    };
+    const Case cases[] = {
+        {Qt::NoModifier, area->verticalScrollBar(), area->horizontalScrollBar()},
+        {Qt::ShiftModifier, area->horizontalScrollBar(), area->verticalScrollBar()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modifiers == Qt::NoModifier ? "wheel" : "Shift+wheel");
+        area->horizontalScrollBar()->setValue(0);
+        area->verticalScrollBar()->setValue(0);
+        QWheelEvent event = wheel(c.modifiers);
+        QApplication::sendEvent(area->viewport(), &event);
+        EXPECT_GT(c.moves->value(), 0);
+        EXPECT_EQ(c.stays->value(), 0);
+    }
+}
+
+TEST_F(MainFormTest, CascadeMovesMapWindowsAtTheirBitmapsSizeAndTileKeepsTheBitmaps)
+{
+    TChildForm* first = open();
+    TChildForm* second = open("3", "4", "31");
+    ASSERT_TRUE(first && second);
+    const auto client = [](TChildForm* w) { return w->contentsRect().size(); };
+    const auto bitmap = [](TChildForm* w) {
+        return QSize(w->Image->GetBitmap()->GetWidth(), w->Image->GetBitmap()->GetHeight());
+    };
+
+    MainForm->Tile1->trigger();
+    EXPECT_NE(client(first), bitmap(first));
+    EXPECT_EQ(bitmap(first), QSize(264, 345));
+    EXPECT_EQ(bitmap(second), QSize(120, 135));
+
+    // Also from a maximized window, which cascading restores.
+    second->showMaximized();
+    MainForm->Cascade1->trigger();
+    for (TChildForm* w : {first, second}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_EQ(client(w), bitmap(w));
+        EXPECT_EQ(w->Image->size(), bitmap(w));
+    }
+    // One caption below and right of the other, both in view.
+    EXPECT_EQ(first->pos(), QPoint(0, 0));
+    EXPECT_GT(second->y(), first->y());
+    EXPECT_GT(second->x(), first->x());
+    EXPECT_LT(second->y(), first->y() + first->contentsMargins().top() + 1);
+}
+
+TEST_F(MainFormTest, EveryWindowCarriesTheApplicationIcon)
+{
+    const QImage icon = QImage(":/tessark.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    const auto carries_icon = [&](const QWidget* w) {
+        return w->windowIcon().pixmap(icon.size()).toImage().convertToFormat(QImage::Format_ARGB32) == icon;
+    };
+    TChildForm* child = open();
+    ASSERT_TRUE(child);
+    for (const QWidget* w : std::initializer_list<const QWidget*>{MainForm, MapaDlg, MistoDlg, HexDlg, PopisekDlg, child})
+        EXPECT_TRUE(carries_icon(w)) << w->windowTitle().toStdString();
+
+    // What the map window's caption draws is the icon, not the style's stand-in: setting the
+    // icon again changes nothing on screen.
+    const int caption = child->contentsMargins().top();
+    const QImage drawn = child->grab(QRect(0, 0, child->width(), caption)).toImage();
+    child->setWindowIcon(QApplication::windowIcon());
+    EXPECT_EQ(child->grab(QRect(0, 0, child->width(), caption)).toImage(), drawn);
+
+    // A message box, as the user gets it.
+    TApplication::MessageBoxAnswer = nullptr;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(qobject_cast<QMessageBox*>(box));
+        EXPECT_TRUE(carries_icon(box));
+        checked = true;
+        box->close();
+    });
+    Application->MessageBox("Zprava", "Upozorneni");
+    EXPECT_TRUE(checked);
 }
 
 } // namespace
