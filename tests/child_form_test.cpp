@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <climits>
@@ -432,6 +434,112 @@ TEST_F(ChildFormTest, MapJustUnderTheSizeBoundOpensAndSavesAndOneJustOverIsRefus
     EXPECT_EQ(le32(18), 15912);
     EXPECT_EQ(std::abs(le32(22)), 16870);
     child->close();
+}
+
+TEST_F(ChildFormTest, FailedOpeningLeavesTheActiveWindowTheCountAndTheMenuAsTheyWere)
+{
+    TChildForm* older = open();
+    TChildForm* newer = open();
+    ASSERT_TRUE(older && newer);
+    struct Case {
+        const char* rows;
+        const char* columns;
+        const char* hex;
+    };
+    const Case cases[] = {{"x", "10", "30"}, {"10", "x", "30"}, {"0", "10", "30"}, {"999", "999", "30"}};
+    QMdiArea* area = MainForm->ClientArea;
+    for (TChildForm* active : {newer, older}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(active->windowTitle().toStdString() + " active; " + c.rows + " x " + c.columns + " x " + c.hex);
+            area->setActiveSubWindow(active);
+            const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+            const std::vector<QString> entries = window_entries();
+            messages.clear();
+            EXPECT_FALSE(open(c.rows, c.columns, c.hex));
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(area->activeSubWindow(), active);
+            EXPECT_EQ(MainForm->ActiveMDIChild(), active);
+            EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder), stack);
+            EXPECT_EQ(window_entries(), entries);
+        }
+    }
+}
+
+// Off the diagonal, so that a press whose x and y were swapped would miss.
+TEST_F(ChildFormTest, PressReachesTheMapAtItsOwnPoint)
+{
+    TChildForm* child = open();
+    ASSERT_TRUE(child);
+    mapa_t& mapa = *child->mapa;
+    const auto click = [&](int x, int y) { QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(x, y)); };
+
+    press(MainForm->Vez);
+    misto_answer = mrOk;
+    click(150, 60);
+    ASSERT_TRUE(mapa.mista.prvni_objekt());
+    EXPECT_EQ(mapa.mista.prvni_objekt()->stred.x, 150);
+    EXPECT_EQ(mapa.mista.prvni_objekt()->stred.y, 60);
+
+    press(MainForm->Sipka);
+    click(60, 150);
+    EXPECT_FALSE(mapa.vybrane_misto.objekt());
+    click(150, 60);
+    EXPECT_EQ(mapa.vybrane_misto.objekt(), mapa.mista.prvni_objekt());
+    mapa.zrus_vyber();
+}
+
+// What the screen shows of the window, not what painting it afresh would give.
+TEST_F(ChildFormTest, EditShowsOnTheScreenAtOnce)
+{
+    TChildForm* child = open();
+    ASSERT_TRUE(child);
+    MainForm->ClientArea->setActiveSubWindow(child);
+    QCoreApplication::processEvents();
+    const QPoint at(150, 60);
+    const auto on_screen = [&] {
+        QCoreApplication::processEvents();
+        const QPoint global = child->Image->mapToGlobal(at);
+        return MainForm->screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixel(0, 0);
+    };
+    const auto in_bitmap = [&] {
+        const TColor c = child->Image->GetBitmap()->GetCanvas()->GetPixel(at.x(), at.y());
+        return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    };
+    const QRgb before = in_bitmap();
+    ASSERT_EQ(on_screen(), before);
+
+    press(MainForm->Vez);
+    misto_answer = mrOk;
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, at);
+    ASSERT_NE(in_bitmap(), before);
+    EXPECT_EQ(on_screen(), in_bitmap());
+}
+
+TEST_F(ChildFormTest, SystemMenuOffersWhatAWindowOfFixedSizeHas)
+{
+    TChildForm* child = open();
+    ASSERT_TRUE(child);
+    struct Entry {
+        QString caption; // empty for a separator
+        bool enabled;
+    };
+    const Entry expected[] = {
+        {QMdiSubWindow::tr("&Restore"), false}, {QMdiSubWindow::tr("&Move"), true},
+        {QMdiSubWindow::tr("&Size"), false},    {QMdiSubWindow::tr("Mi&nimize"), true},
+        {QMdiSubWindow::tr("Ma&ximize"), true}, {"", true},
+        {QMdiSubWindow::tr("&Close"), true},
+    };
+    std::vector<const QAction*> shown;
+    for (const QAction* a : child->systemMenu()->actions())
+        if (a->isVisible())
+            shown.push_back(a);
+    ASSERT_EQ(shown.size(), std::size(expected));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(expected[i].caption.toStdString());
+        EXPECT_EQ(shown[i]->text(), expected[i].caption);
+        EXPECT_EQ(shown[i]->isSeparator(), expected[i].caption.isEmpty());
+        EXPECT_EQ(shown[i]->isEnabled(), expected[i].enabled);
+    }
 }
 
 } // namespace
