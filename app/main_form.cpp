@@ -63,7 +63,7 @@ QAction* shortcut_item(QMenu* menu, const char* caption, QKeyCombination key)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle("MainForm");
-    // The position is that of the frame; its size is set once the frame is known (showEvent).
+    // The position is that of the frame; its size is set once the frame is known (fit_frame).
     move(289, 184);
     resize(outer_size);
     setFont(TFont().ToQFont());
@@ -195,11 +195,24 @@ void TMainForm::ApplicationHint() { StatusBar->showMessage(ToQString(Application
 void TMainForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!shown_) {
-        shown_ = true;
-        const QMargins frame = windowHandle()->frameMargins();
-        resize(outer_size.shrunkBy(frame));
-    }
+    fit_frame();
+}
+
+// A window manager puts its frame around the window after it is shown and reports it with the
+// move that follows; without one there is no frame and the size stays as it was set.
+void TMainForm::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    fit_frame();
+}
+
+void TMainForm::fit_frame()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (framed_ || frame.isNull())
+        return;
+    framed_ = true;
+    resize(outer_size.shrunkBy(frame));
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

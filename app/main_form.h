@@ -85,13 +85,15 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     void build_menu();
     void build_tool_bar();
     void on_click(QAction* action, void (TMainForm::*handler)());
-    bool shown_ = false;
+    void fit_frame();
+    bool framed_ = false;
 };
 
 // The active tool: 0 none, 1 select, 2 delete, 3 label, 4 place. Only the tool buttons set it.
