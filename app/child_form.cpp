@@ -42,7 +42,7 @@ TChildForm::TChildForm(TMainForm* owner)
     const QSize area = owner->ClientArea->viewport()->size();
     if (width() > area.width() || height() > area.height())
         move(0, 0);
-    keep_system_menu_to_fixed_size();
+    trim_system_menu();
     show();
 }
 
@@ -86,7 +86,7 @@ void TChildForm::SetClientWidth(int width)
 QSize TChildForm::sizeHint() const { return client_.grownBy(contentsMargins()); }
 
 // A window of fixed size offers no "Stay on Top" and shows "Size" disabled.
-void TChildForm::keep_system_menu_to_fixed_size()
+void TChildForm::trim_system_menu()
 {
     QMenu* menu = systemMenu();
     for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {

@@ -36,6 +36,6 @@ public:
     QSize sizeHint() const override;
 
 private:
-    void keep_system_menu_to_fixed_size();
+    void trim_system_menu();
     QSize client_;
 };
