@@ -6,6 +6,10 @@
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace {
 
 template <class T>
@@ -33,4 +37,16 @@ void DestroyForms()
     destroy(MistoDlg);
     destroy(MapaDlg);
     destroy(MainForm);
+}
+
+QTranslator* LoadQtCatalogue() { return LoadQtCatalogue(QLibraryInfo::path(QLibraryInfo::TranslationsPath)); }
+
+QTranslator* LoadQtCatalogue(const QString& folder)
+{
+    auto* catalogue = new QTranslator(QCoreApplication::instance());
+    if (!catalogue->load(QStringLiteral("qtbase_cs"), folder) || !QCoreApplication::installTranslator(catalogue)) {
+        delete catalogue;
+        return nullptr;
+    }
+    return catalogue;
 }
