@@ -1,6 +1,7 @@
 #include "dialogs/hex_dlg.h"
 
 #include "fill_colour_chooser.h"
+#include "form_checks.h"
 #include "show_as_user.h"
 
 #include "platform/shape.h"
@@ -59,5 +60,7 @@ TEST_F(HexDlgTest, EnterConfirmsAndEscCancels)
     EXPECT_EQ(show([](THexDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }), mrCancel);
     EXPECT_EQ(show([](THexDlg& d) { d.close(); }), mrCancel);
 }
+
+TEST_F(HexDlgTest, EveryControlHasTheFormFont) { ExpectEveryControlHasTheFormFont(dlg); }
 
 } // namespace
