@@ -48,7 +48,7 @@ TPopisekDlg::TPopisekDlg(QWidget* parent) : TForm(parent)
     VyplnShape = new TShape(this);
     VyplnShape->setGeometry(140, 84, 41, 25);
     FontCB = new QCheckBox("Pruhledna", this);
-    FontCB->setGeometry(188, 88, 81, 17);
+    FontCB->setGeometry(186, 88, 84, 17);
 
     QWidget* order[] = {BitBtn1, BitBtn2, FontBtn, PopisekEdit, BarvaFontuBtn, BarvaVyplnBtn, FontCB};
     for (std::size_t i = 1; i < std::size(order); ++i)

@@ -20,8 +20,8 @@ TApplication::~TApplication()
 void TApplication::SetTitle(const String& title)
 {
     Title = title;
+    // Only the name: a display name would be appended to every window's caption.
     setApplicationName(ToQString(title));
-    setApplicationDisplayName(ToQString(title));
 }
 
 int TApplication::MessageBox(const String& text, const String& caption, int flags)

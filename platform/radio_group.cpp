@@ -9,11 +9,13 @@ TRadioGroup::TRadioGroup(const String& caption, std::initializer_list<String> it
     : QGroupBox(ToQString(caption), parent), group_(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 4, 8, 4);
+    layout->setContentsMargins(8, 0, 8, 0);
     layout->setSpacing(0);
     int id = 0;
     for (const String& item : items) {
         auto* button = new QRadioButton(ToQString(item), this);
+        // The items share the group's height evenly, each centred in its share.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         group_->addButton(button, id++);
         layout->addWidget(button);
         buttons_.append(button);

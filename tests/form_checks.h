@@ -4,7 +4,13 @@
 #include "platform/font.h"
 #include "platform/form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFontInfo>
 #include <QSet>
 #include <QTest>
@@ -27,6 +33,36 @@ inline void ExpectEveryControlHasTheFormFont(const TForm& form, const QWidget* o
         SCOPED_TRACE(name);
         EXPECT_EQ(control->font(), form_font);
         EXPECT_EQ(QFontInfo(control->font()).family(), QFontInfo(form_font).family());
+    }
+}
+
+// No two controls side by side overlap (a frame drawn around others aside), and every caption,
+// button text and check or radio item fits the width it is given, in the installed font.
+inline void ExpectRoomForEveryText(const TForm& form)
+{
+    for (const QWidget* control : form.findChildren<QWidget*>()) {
+        const std::string name = control->metaObject()->className();
+        const QFontMetrics metrics = control->fontMetrics();
+        if (auto* label = qobject_cast<const QLabel*>(control); label && !label->wordWrap()) {
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+        } else if (auto* push = qobject_cast<const QPushButton*>(control)) {
+            // Room for the button's bevel and a pixel of air on either side.
+            EXPECT_LE(metrics.horizontalAdvance(push->text()) + 8, push->width()) << push->text().toStdString();
+        } else if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control)) {
+            const auto* item = static_cast<const QAbstractButton*>(control);
+            EXPECT_LE(item->sizeHint().width(), item->width()) << item->text().toStdString();
+        }
+        // The controls the form places; the parts inside a control are the toolkit's.
+        const QWidget* parent = control->parentWidget();
+        if (!parent || control->isWindow() || (parent != &form && !qobject_cast<const QGroupBox*>(parent)))
+            continue;
+        for (const QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const auto is_bevel = [](const QWidget* w) { return w->metaObject() == &QFrame::staticMetaObject; };
+            if (sibling == control || sibling->isWindow() || is_bevel(sibling) || is_bevel(control))
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(sibling->geometry()))
+                << name << " " << sibling->metaObject()->className();
+        }
     }
 }
 

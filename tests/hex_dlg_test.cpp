@@ -61,6 +61,10 @@ TEST_F(HexDlgTest, EnterConfirmsAndEscCancels)
     EXPECT_EQ(show([](THexDlg& d) { d.close(); }), mrCancel);
 }
 
-TEST_F(HexDlgTest, EveryControlHasTheFormFont) { ExpectEveryControlHasTheFormFont(dlg); }
+TEST_F(HexDlgTest, EveryControlHasTheFormFontAndRoomForItsText)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([](THexDlg& d) { ExpectRoomForEveryText(d); });
+}
 
 } // namespace

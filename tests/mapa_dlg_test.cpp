@@ -161,6 +161,10 @@ TEST_F(MapaDlgTest, TypingIntoAFreshlyEnteredFieldReplacesItsText)
     EXPECT_EQ(warnings, 0);
 }
 
-TEST_F(MapaDlgTest, EveryControlHasTheFormFont) { ExpectEveryControlHasTheFormFont(dlg); }
+TEST_F(MapaDlgTest, EveryControlHasTheFormFontAndRoomForItsText)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([&] { ExpectRoomForEveryText(dlg); });
+}
 
 } // namespace

@@ -253,6 +253,10 @@ TEST_F(MistoDlgTest, ThePictureListAlwaysKeepsExactlyOneRowSelected)
     });
 }
 
-TEST_F(MistoDlgTest, EveryControlHasTheFormFont) { ExpectEveryControlHasTheFormFont(dlg); }
+TEST_F(MistoDlgTest, EveryControlHasTheFormFontAndRoomForItsText)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([](TMistoDlg& d) { ExpectRoomForEveryText(d); });
+}
 
 } // namespace

@@ -184,6 +184,7 @@ TEST_F(PopisekDlgTest, EveryControlHasTheFormFontUntilAFontIsChosenForTheSample)
 {
     ExpectEveryControlHasTheFormFont(dlg);
     show([](TPopisekDlg& d) {
+        ExpectRoomForEveryText(d);
         choose_font(courier_bold());
         QTest::mouseClick(d.FontBtn, Qt::LeftButton);
     });
