@@ -6,8 +6,10 @@
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -23,6 +25,8 @@ void destroy(T*& form)
 
 void CreateForms()
 {
+    // Every window without an icon of its own, the map windows and dialogs among them.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tessark.png")));
     MainForm = new TMainForm;
     MapaDlg = new TMapaDlg;
     MistoDlg = new TMistoDlg;
@@ -48,5 +52,7 @@ QTranslator* LoadQtCatalogue(const QString& folder)
         delete catalogue;
         return nullptr;
     }
+    // Dates and numbers in Qt's dialogs follow the language of their texts.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     return catalogue;
 }

@@ -3,9 +3,12 @@
 #include "app/main_form.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/mapa_dlg.h"
+#include "dialogs/misto_dlg.h"
+#include "dialogs/popisek_dlg.h"
 #include "platform/application.h"
 
 #include <QColorDialog>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -36,6 +39,7 @@ QStringList system_menu_entries()
 
 TEST(Startup, QtsOwnTextsComeOutInCzechFromTheInstalledCatalogue)
 {
+    const QLocale before;
     const QString english_title = colour_chooser_title();
     const QStringList english_menu = system_menu_entries();
     ASSERT_EQ(english_title, "Select Color");
@@ -45,6 +49,7 @@ TEST(Startup, QtsOwnTextsComeOutInCzechFromTheInstalledCatalogue)
                                   << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
                                   << "; install qt6-translations-l10n (scripts/install-deps)";
     EXPECT_EQ(colour_chooser_title(), "Vybrat barvu");
+    EXPECT_EQ(QLocale().language(), QLocale::Czech);
     const QStringList czech_menu = system_menu_entries();
     ASSERT_EQ(czech_menu.size(), english_menu.size());
     for (qsizetype i = 0; i < czech_menu.size(); ++i)
@@ -59,6 +64,7 @@ TEST(Startup, QtsOwnTextsComeOutInCzechFromTheInstalledCatalogue)
     DestroyForms();
 
     catalogue.reset();
+    QLocale::setDefault(before);
     EXPECT_EQ(colour_chooser_title(), english_title);
 }
 
@@ -69,11 +75,30 @@ TEST(Startup, WithoutTheCatalogueQtsTextsStayInEnglishAndNothingIsSaid)
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
 
+    const QLocale before;
     EXPECT_EQ(LoadQtCatalogue(empty.path()), nullptr);
     EXPECT_EQ(LoadQtCatalogue(empty.path() + "/missing"), nullptr);
     EXPECT_EQ(colour_chooser_title(), "Select Color");
     EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(QLocale(), before);
     TApplication::MessageBoxAnswer = nullptr;
+}
+
+TEST(Startup, EveryWindowShowsTheProgramsIcon)
+{
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage icon = QImage(":/tessark.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    CreateForms();
+    const QWidget* windows[] = {MainForm, MapaDlg, MistoDlg, HexDlg, PopisekDlg};
+    for (const QWidget* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_EQ(picture(window->windowIcon()), icon);
+    }
+    // A map window has no icon of its own.
+    QMdiSubWindow map_window;
+    EXPECT_EQ(picture(map_window.windowIcon()), icon);
+    DestroyForms();
 }
 
 } // namespace
