@@ -1,5 +1,6 @@
 # Thin wrapper over CMake; the build folder is build/, the sanitizer build build-asan/ and the
-# benchmark build build-bench/.
+# benchmark build build-bench/. Every target configures its folder with the options it needs,
+# so a folder left with other options by hand cannot make a target pass without its work.
 BUILD   := build
 ASAN    := build-asan
 BENCH   := build-bench
@@ -7,46 +8,59 @@ JOBS    ?= $(shell nproc)
 CMAKE   := cmake
 PREFIX  ?= /usr/local
 
-.PHONY: all deps build asan run test bench clean install
+MAKEFLAGS += --no-print-directory
+
+# Configure prints only its warnings and errors (they go to stderr).
+CONFIGURE := $(CMAKE) --log-level=NOTICE -DCMAKE_BUILD_TYPE=RelWithDebInfo
+BUILD_OPTIONS := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=OFF
+ASAN_OPTIONS_CMAKE := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=ON -DTESSARK_BENCH=OFF
+
+.PHONY: all deps configure build asan run test bench clean install
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/CMakeCache.txt: | deps
-	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure: deps
+	@$(CONFIGURE) -S . -B $(BUILD) $(BUILD_OPTIONS) >/dev/null
 
-build: deps $(BUILD)/CMakeCache.txt
-	$(CMAKE) --build $(BUILD) -j $(JOBS)
+build: configure
+	@$(CMAKE) --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program: the test suite is not needed to run it.
+run: configure
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target tessark
 	./$(BUILD)/tessark
 
-$(ASAN)/CMakeCache.txt: | deps
-	$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARK_SANITIZE=ON
-
-asan: deps $(ASAN)/CMakeCache.txt
-	$(CMAKE) --build $(ASAN) -j $(JOBS)
+asan: deps
+	@$(CONFIGURE) -S . -B $(ASAN) $(ASAN_OPTIONS_CMAKE) >/dev/null
+	@$(CMAKE) --build $(ASAN) -j $(JOBS)
 
 # Any finding of AddressSanitizer, UndefinedBehaviorSanitizer or LeakSanitizer fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
+# A folder without tests fails instead of passing silently.
+CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
+
 test: build asan
-	ctest --test-dir $(BUILD) --output-on-failure
-	$(SANITIZER_ENV) ctest --test-dir $(ASAN) --output-on-failure
+	$(CTEST) --test-dir $(BUILD)
+	$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN)
 
 # Prints the measurements, ending with the six summary lines; BENCH_ARGS=--h16 for hexes of height 16.
 bench: deps
-	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTESSARK_BENCH=ON
-	$(CMAKE) --build $(BENCH) -j $(JOBS) --target tessark_bench
+	@$(CMAKE) --log-level=NOTICE -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=ON >/dev/null
+	@$(CMAKE) --build $(BENCH) -j $(JOBS) --target tessark_bench
 	cd $(BENCH) && QT_QPA_PLATFORM=offscreen ./bench/tessark_bench $(BENCH_ARGS)
 
-# DESTDIR stages the files for packaging without touching PREFIX itself.
-install: build
-	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+# DESTDIR stages the files for packaging without touching PREFIX itself. The program is
+# installed stripped.
+install: configure
+	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target tessark
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCH)

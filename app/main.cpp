@@ -7,6 +7,7 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     try {
         app.SetTitle("Tessark");
+        LoadQtCatalogue();
         CreateForms();
         MainForm->show();
         app.Run();

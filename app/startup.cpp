@@ -7,7 +7,11 @@
 #include "dialogs/popisek_dlg.h"
 #include "platform/application.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -38,4 +42,18 @@ void DestroyForms()
     destroy(MistoDlg);
     destroy(MapaDlg);
     destroy(MainForm);
+}
+
+QTranslator* LoadQtCatalogue() { return LoadQtCatalogue(QLibraryInfo::path(QLibraryInfo::TranslationsPath)); }
+
+QTranslator* LoadQtCatalogue(const QString& folder)
+{
+    auto* catalogue = new QTranslator(QCoreApplication::instance());
+    if (!catalogue->load(QStringLiteral("qtbase_cs"), folder) || !QCoreApplication::installTranslator(catalogue)) {
+        delete catalogue;
+        return nullptr;
+    }
+    // Dates and numbers in Qt's dialogs follow the language of their texts.
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    return catalogue;
 }

@@ -6,7 +6,6 @@
 #include "platform/label.h"
 
 #include <QFrame>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -19,9 +18,9 @@ namespace {
 const char* const vychozi_vyska_hexu = "30";
 constexpr int nahled = 129;
 
-QLineEdit* cislo(const char* text, int x, int y, QWidget* parent)
+TEdit* cislo(const char* text, int x, int y, QWidget* parent)
 {
-    auto* edit = new QLineEdit(text, parent);
+    auto* edit = new TEdit(text, parent);
     edit->setMaxLength(3);
     edit->setGeometry(x, y, 30, 21);
     return edit;
@@ -33,7 +32,6 @@ TMapaDlg::TMapaDlg(QWidget* parent) : TForm(parent)
 {
     setWindowTitle("MapaDlg");
     setFixedSize(313, 223);
-    setFont(TFont().ToQFont());
 
     Bevel = new QFrame(this);
     Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -61,7 +59,7 @@ TMapaDlg::TMapaDlg(QWidget* parent) : TForm(parent)
     setTabOrder(OKBtn, CancelBtn);
 
     // textChanged comes for the program's own setText too, as the handler expects.
-    connect(HexEdit, &QLineEdit::textChanged, this, Handler([this](const QString&) { HexEditChange(); }));
+    connect(HexEdit, &TEdit::textChanged, this, Handler([this](const QString&) { HexEditChange(); }));
     connect(OKBtn, &QPushButton::clicked, this, Handler([this](bool) { BitBtn1Click(); }));
     connect(CancelBtn, &QPushButton::clicked, this, Handler([this](bool) { BitBtn2Click(); }));
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/edit.h"
 #include "platform/form.h"
 
 class QFrame;
-class QLineEdit;
 class QPushButton;
 class TImage;
 class TLabel;
@@ -20,9 +20,9 @@ public:
     TLabel* Label2;
     TLabel* Label3;
     TImage* Image;
-    QLineEdit* HexEdit;
-    QLineEdit* VyskaEdit;
-    QLineEdit* SirkaEdit;
+    TEdit* HexEdit;
+    TEdit* VyskaEdit;
+    TEdit* SirkaEdit;
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 

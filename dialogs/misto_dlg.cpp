@@ -7,8 +7,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <iterator>
 #include <QRadioButton>
@@ -24,17 +22,16 @@ TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
     ObrazekGB->setGeometry(8, 8, 193, 209);
     Label1 = new TLabel("Vyska obrysu:", ObrazekGB);
     Label1->setGeometry(8, 24, 88, 16);
-    VyskaEdit = new QLineEdit(ObrazekGB);
+    VyskaEdit = new TEdit(ObrazekGB);
     VyskaEdit->setGeometry(104, 20, 81, 21);
     Label2 = new TLabel("Sirka obrysu:", ObrazekGB);
     Label2->setGeometry(8, 52, 88, 16);
-    SirkaEdit = new QLineEdit(ObrazekGB);
+    SirkaEdit = new TEdit(ObrazekGB);
     SirkaEdit->setGeometry(104, 48, 81, 21);
     Label5 = new TLabel("Typ obrazku:", ObrazekGB);
     Label5->setGeometry(8, 80, 88, 16);
-    ObrazekLB = new QListWidget(ObrazekGB);
+    ObrazekLB = new TListBox(ObrazekGB);
     ObrazekLB->setGeometry(104, 76, 81, 40);
-    ObrazekLB->setSelectionMode(QAbstractItemView::SingleSelection);
     ObrazekLB->addItems({"Mesto", "Vez"});
     BarvaBtn = new QPushButton("Barva vyplne >>>", ObrazekGB);
     BarvaBtn->setGeometry(8, 128, 129, 25);
@@ -48,12 +45,12 @@ TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
     PopisekGB->setEnabled(false);
     Label3 = new TLabel("Popisek:", PopisekGB);
     Label3->setGeometry(8, 20, 177, 16);
-    PopisekEdit = new QLineEdit(PopisekGB);
+    PopisekEdit = new TEdit(PopisekGB);
     PopisekEdit->setGeometry(8, 36, 177, 21);
     Label4 = new TLabel("Mezera mezi popiskem a obrazkem:", PopisekGB);
     Label4->setWordWrap(true);
     Label4->setGeometry(8, 60, 177, 30);
-    MezeraEdit = new QLineEdit(PopisekGB);
+    MezeraEdit = new TEdit(PopisekGB);
     MezeraEdit->setGeometry(8, 90, 65, 21);
     PopisekRG = new TRadioGroup("Poloha popisku",
                                 {"Popisek vlevo", "Popisek vpravo", "Popisek nad", "Popisek pod"},

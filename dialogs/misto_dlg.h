@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/color_dialog.h"
+#include "platform/edit.h"
 #include "platform/form.h"
+#include "platform/list_box.h"
 
 class QCheckBox;
 class QGroupBox;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class TLabel;
 class TRadioGroup;
@@ -23,17 +23,17 @@ public:
     QGroupBox* ObrazekGB;
     TLabel* Label1;
     TLabel* Label2;
-    QLineEdit* VyskaEdit;
-    QLineEdit* SirkaEdit;
+    TEdit* VyskaEdit;
+    TEdit* SirkaEdit;
     QGroupBox* PopisekGB;
     QCheckBox* PopisekCheckBox;
     TLabel* Label3;
-    QLineEdit* PopisekEdit;
+    TEdit* PopisekEdit;
     TLabel* Label4;
-    QLineEdit* MezeraEdit;
+    TEdit* MezeraEdit;
     TRadioGroup* PopisekRG;
     TLabel* Label5;
-    QListWidget* ObrazekLB;
+    TListBox* ObrazekLB;
     QPushButton* BarvaBtn;
     TShape* ColorShape;
     // Its current colour is the place's fill colour; ColorShape only shows a copy.

@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QLineEdit>
 #include <QPushButton>
 #include <iterator>
 
@@ -36,7 +35,7 @@ TPopisekDlg::TPopisekDlg(QWidget* parent) : TForm(parent)
     FontBtn->setGeometry(16, 128, 117, 25);
     Label2 = new TLabel("Popisek", this);
     Label2->setGeometry(140, 120, 125, 41);
-    PopisekEdit = new QLineEdit("Popisek", this);
+    PopisekEdit = new TEdit("Popisek", this);
     PopisekEdit->setGeometry(72, 18, 193, 21);
     BarvaFontuBtn = new QPushButton("Barva fontu >>>", this);
     BarvaFontuBtn->setGeometry(16, 48, 117, 25);
@@ -49,13 +48,13 @@ TPopisekDlg::TPopisekDlg(QWidget* parent) : TForm(parent)
     VyplnShape = new TShape(this);
     VyplnShape->setGeometry(140, 84, 41, 25);
     FontCB = new QCheckBox("Pruhledna", this);
-    FontCB->setGeometry(188, 88, 81, 17);
+    FontCB->setGeometry(186, 88, 84, 17);
 
     QWidget* order[] = {BitBtn1, BitBtn2, FontBtn, PopisekEdit, BarvaFontuBtn, BarvaVyplnBtn, FontCB};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(PopisekEdit, &QLineEdit::textChanged, this,
+    connect(PopisekEdit, &TEdit::textChanged, this,
             Handler([this](const QString&) { PopisekEditChange(); }));
     connect(BarvaFontuBtn, &QPushButton::clicked, this, Handler([this](bool) { BarvaFontuBtnClick(); }));
     connect(BarvaVyplnBtn, &QPushButton::clicked, this, Handler([this](bool) { BarvaVyplnBtnClick(); }));

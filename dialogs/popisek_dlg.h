@@ -2,11 +2,11 @@
 
 #include "platform/color_dialog.h"
 #include "platform/font_dialog.h"
+#include "platform/edit.h"
 #include "platform/form.h"
 
 class QCheckBox;
 class QFrame;
-class QLineEdit;
 class QPushButton;
 class TLabel;
 class TShape;
@@ -24,7 +24,7 @@ public:
     TFontDialog FontDlg;
     QPushButton* FontBtn;
     TLabel* Label2;
-    QLineEdit* PopisekEdit;
+    TEdit* PopisekEdit;
     QPushButton* BarvaFontuBtn;
     QPushButton* BarvaVyplnBtn;
     TColorDialog VyplnColorDlg;

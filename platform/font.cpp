@@ -4,10 +4,14 @@
 
 QFont TFont::ToQFont() const
 {
-    QFont font(ToQString(Name));
-    // The face named by old forms is rarely installed; fall back on the desktop's sans serif.
+    QFont font;
+    // The face named by old forms is rarely installed. It falls back on a sans serif with good
+    // hinting instructions, which the install script brings: without antialiasing, only fully
+    // hinted glyphs stay apart at small sizes ("rn" would read as "m").
+    font.setFamilies({ToQString(Name), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setPixelSize(Height == 0 ? 11 : std::abs(Height));
     font.setBold(Style & fsBold);
     font.setItalic(Style & fsItalic);

@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
+#include "platform/font.h"
 
 #include <QShowEvent>
 
@@ -9,6 +10,8 @@ TForm::TForm(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setModal(true);
+    // Every control takes the form's font unless it is given its own.
+    setFont(TFont().ToQFont());
 }
 
 int TForm::ShowModal()

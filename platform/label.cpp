@@ -6,7 +6,6 @@ TLabel::TLabel(const String& caption, QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setText(ToQString(caption));
-    setFont(font_.ToQFont());
 }
 
 void TLabel::SetFont(const TFont& font)

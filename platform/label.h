@@ -5,7 +5,8 @@
 
 #include <QLabel>
 
-// A static text in its own font and colour. Its caption is always plain text, never markup.
+// A static text. It shows its form's font until it is given a font and colour of its own; its
+// caption is always plain text, never markup.
 class TLabel : public QLabel {
 public:
     explicit TLabel(const String& caption, QWidget* parent = nullptr);

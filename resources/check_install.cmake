@@ -1,10 +1,10 @@
-# Stages an install into a scratch folder through DESTDIR, as packagers do,
-# and checks that the program, its desktop entry and its icon land where a
-# desktop looks for them.
+# Stages a stripped install into a scratch folder through DESTDIR, as
+# `make install` does, and checks that the program, its desktop entry and its
+# icon land where a desktop looks for them, the program without its symbols.
 file(REMOVE_RECURSE "${STAGE}")
 set(ENV{DESTDIR} "${STAGE}")
 execute_process(
-    COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix /usr
+    COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix /usr --strip
     RESULT_VARIABLE rc
     OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -25,5 +25,14 @@ if(NOT not_exec EQUAL 0)
 endif()
 if(missing)
     message(FATAL_ERROR "not installed under ${STAGE}/usr: ${missing}")
+endif()
+
+execute_process(COMMAND "${READELF}" -S "${STAGE}/usr/bin/tessark"
+    OUTPUT_VARIABLE sections RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cannot read the sections of the installed program: ${rc}")
+endif()
+if(sections MATCHES "\\.symtab|\\.debug_")
+    message(FATAL_ERROR "the installed program is not stripped")
 endif()
 file(REMOVE_RECURSE "${STAGE}")

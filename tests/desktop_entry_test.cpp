@@ -65,6 +65,20 @@ TEST(DesktopEntry, LaunchesTheInstalledProgramWithItsIcon)
     EXPECT_TRUE(keys.value("Categories").split(';').contains("Graphics"));
 }
 
+TEST(DesktopEntry, NamesAndDescribesTheProgramInCzechBesideEnglish)
+{
+    const auto keys = readEntry();
+    ASSERT_FALSE(keys.isEmpty()) << "cannot read " << entryPath.toStdString();
+    for (const char* key : {"Name", "GenericName", "Comment"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(keys.value(key).isEmpty());
+        EXPECT_FALSE(keys.value(QString(key) + "[cs]").isEmpty());
+    }
+    // The Czech description is a translation, not a copy of the English one.
+    EXPECT_NE(keys.value("Comment[cs]"), keys.value("Comment"));
+    EXPECT_NE(keys.value("GenericName[cs]"), keys.value("GenericName"));
+}
+
 TEST(AppIcon, ResourceIs32x32InAtMost16Colours)
 {
     QImage icon(":/tessark.png");

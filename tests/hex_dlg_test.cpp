@@ -1,6 +1,7 @@
 #include "dialogs/hex_dlg.h"
 
 #include "fill_colour_chooser.h"
+#include "form_checks.h"
 #include "show_as_user.h"
 
 #include "platform/shape.h"
@@ -58,6 +59,12 @@ TEST_F(HexDlgTest, EnterConfirmsAndEscCancels)
     EXPECT_EQ(show([](THexDlg& d) { QTest::keyClick(&d, Qt::Key_Return); }), mrOk);
     EXPECT_EQ(show([](THexDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }), mrCancel);
     EXPECT_EQ(show([](THexDlg& d) { d.close(); }), mrCancel);
+}
+
+TEST_F(HexDlgTest, EveryControlHasTheFormFontAndRoomForItsText)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([](THexDlg& d) { ExpectRoomForEveryText(d); });
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "dialogs/mapa_dlg.h"
 
+#include "form_checks.h"
 #include "show_as_user.h"
 
 #include "platform/application.h"
 #include "platform/image.h"
 #include "platform/label.h"
 
-#include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(MapaDlgTest, HasItsFieldsWithTheirDefaultsAndLimits)
     EXPECT_EQ(dlg.Image->size(), QSize(129, 129));
     EXPECT_EQ(dlg.Image->GetBitmap()->GetWidth(), 129);
     EXPECT_EQ(dlg.Image->GetBitmap()->GetHeight(), 129);
-    for (QLineEdit* edit : {dlg.VyskaEdit, dlg.SirkaEdit, dlg.HexEdit})
+    for (TEdit* edit : {dlg.VyskaEdit, dlg.SirkaEdit, dlg.HexEdit})
         EXPECT_EQ(edit->maxLength(), 3);
     EXPECT_TRUE(dlg.OKBtn->isDefault());
 
@@ -145,6 +146,25 @@ TEST_F(MapaDlgTest, FocusStartsOnTheRowsAndIsOnOkFromTheSecondShowingOn)
     EXPECT_EQ(focus, dlg.VyskaEdit);
     show([&] { focus = dlg.focusWidget(); });
     EXPECT_EQ(focus, dlg.OKBtn);
+}
+
+TEST_F(MapaDlgTest, TypingIntoAFreshlyEnteredFieldReplacesItsText)
+{
+    // The first showing opens with the focus in the rows.
+    show([&] {
+        ASSERT_EQ(QApplication::focusWidget(), dlg.VyskaEdit);
+        QTest::keyClicks(dlg.VyskaEdit, "16");
+        EXPECT_EQ(dlg.VyskaEdit->text(), "16");
+    });
+    // Later showings open on OK; Tab from there reaches every field.
+    show([&] { EXPECT_EQ(TabRoundTheForm(), (QSet<TEdit*>{dlg.VyskaEdit, dlg.SirkaEdit, dlg.HexEdit})); });
+    EXPECT_EQ(warnings, 0);
+}
+
+TEST_F(MapaDlgTest, EveryControlHasTheFormFontAndRoomForItsText)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([&] { ExpectRoomForEveryText(dlg); });
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "dialogs/misto_dlg.h"
 
 #include "fill_colour_chooser.h"
+#include "form_checks.h"
 #include "show_as_user.h"
 
 #include "platform/radio_group.h"
 #include "platform/shape.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -150,9 +152,10 @@ TEST_F(MistoDlgTest, OkAndEnterConfirmWhileCancelEscAndTheCloseBoxCancel)
 
 TEST_F(MistoDlgTest, TabRunsFromOkThroughThePictureGroupToTheLabelGroup)
 {
+    // The positions are one stop, at the checked one.
     const std::vector<QWidget*> expected = {dlg.OkBtn, dlg.CancelBtn, dlg.VyskaEdit, dlg.SirkaEdit,
                                             dlg.ObrazekLB, dlg.BarvaBtn, dlg.PopisekCheckBox,
-                                            dlg.PopisekEdit, dlg.MezeraEdit, dlg.PopisekRG->Button(0)};
+                                            dlg.PopisekEdit, dlg.MezeraEdit, dlg.PopisekRG->Button(1)};
     std::vector<QWidget*> chain;
     QWidget* w = dlg.OkBtn;
     do {
@@ -162,6 +165,98 @@ TEST_F(MistoDlgTest, TabRunsFromOkThroughThePictureGroupToTheLabelGroup)
     } while (w != dlg.OkBtn && chain.size() < expected.size());
     EXPECT_EQ(chain, expected);
     EXPECT_EQ(dlg.ActiveControl(), dlg.OkBtn);
+}
+
+TEST_F(MistoDlgTest, TabIntoEveryFieldSelectsItsTextSoTypingReplacesIt)
+{
+    show([](TMistoDlg& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        click_check_box(d.PopisekCheckBox);
+        EXPECT_EQ(TabRoundTheForm(), (QSet<TEdit*>{d.VyskaEdit, d.SirkaEdit, d.PopisekEdit, d.MezeraEdit}));
+    });
+}
+
+TEST_F(MistoDlgTest, TabEntersThePositionsAtTheCheckedOneAndArrowsMoveTheChoice)
+{
+    show([](TMistoDlg& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        click_check_box(d.PopisekCheckBox);
+        const auto focus = [] { return QApplication::focusWidget(); };
+        const auto tab_from_gap = [&] {
+            d.MezeraEdit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(d.MezeraEdit, Qt::Key_Tab);
+        };
+        tab_from_gap();
+        EXPECT_EQ(focus(), d.PopisekRG->Button(1));
+        QTest::keyClick(focus(), Qt::Key_Space);
+        EXPECT_EQ(d.PopisekRG->ItemIndex(), 1);
+
+        struct Step {
+            Qt::Key key;
+            int index;
+        };
+        // In one column as on the platform: Right moves on like Down, Left back like Up, and the
+        // choice goes round from the last item to the first.
+        for (const Step& s : {Step{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 0}, {Qt::Key_Up, 3},
+                              {Qt::Key_Up, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1},
+                              {Qt::Key_Up, 0}}) {
+            QTest::keyClick(focus(), s.key);
+            EXPECT_EQ(d.PopisekRG->ItemIndex(), s.index);
+            EXPECT_EQ(focus(), d.PopisekRG->Button(s.index));
+        }
+
+        // Tab leaves the group in one step, and Shift+Tab comes back to the choice.
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), d.OkBtn);
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        EXPECT_EQ(focus(), d.PopisekRG->Button(0));
+
+        d.PopisekRG->SetItemIndex(3);
+        tab_from_gap();
+        EXPECT_EQ(focus(), d.PopisekRG->Button(3));
+    });
+}
+
+TEST_F(MistoDlgTest, ThePictureListAlwaysKeepsExactlyOneRowSelected)
+{
+    show([](TMistoDlg& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        TListBox* list = d.ObrazekLB;
+        const auto row_at = [&](int row) { return list->visualItemRect(list->item(row)).center(); };
+        const QPoint below(4, list->viewport()->height() - 2);
+        ASSERT_EQ(list->itemAt(below), nullptr);
+        struct Case {
+            const char* name;
+            std::function<void()> act;
+            int row;
+        };
+        const Case cases[] = {
+            {"Ctrl+click on the selected row",
+             [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row_at(0)); }, 0},
+            {"Ctrl+click on the other row",
+             [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, row_at(1)); }, 1},
+            {"Ctrl+Space", [&] { QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier); }, 1},
+            {"Ctrl+Up", [&] { QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier); }, 0},
+            {"click below the rows", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below); }, 0},
+            {"Ctrl+click below the rows",
+             [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, below); }, 0},
+            {"Down", [&] { QTest::keyClick(list, Qt::Key_Down); }, 1},
+            {"click on the first row", [&] { QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row_at(0)); }, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.act();
+            EXPECT_EQ(list->selectedItems().size(), 1);
+            EXPECT_TRUE(list->item(c.row)->isSelected());
+            EXPECT_EQ(list->currentRow(), c.row);
+        }
+    });
+}
+
+TEST_F(MistoDlgTest, EveryControlHasTheFormFontAndRoomForItsText)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([](TMistoDlg& d) { ExpectRoomForEveryText(d); });
 }
 
 } // namespace

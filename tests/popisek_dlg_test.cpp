@@ -1,5 +1,6 @@
 #include "dialogs/popisek_dlg.h"
 
+#include "form_checks.h"
 #include "show_as_user.h"
 
 #include "platform/label.h"
@@ -177,6 +178,28 @@ TEST_F(PopisekDlgTest, OkAndEnterConfirmWhileCancelAndEscCancel)
     EXPECT_EQ(show([](TPopisekDlg& d) { QTest::keyClick(d.PopisekEdit, Qt::Key_Return); }), mrOk);
     EXPECT_EQ(show([](TPopisekDlg& d) { QTest::mouseClick(d.BitBtn2, Qt::LeftButton); }), mrCancel);
     EXPECT_EQ(show([](TPopisekDlg& d) { QTest::keyClick(d.PopisekEdit, Qt::Key_Escape); }), mrCancel);
+}
+
+TEST_F(PopisekDlgTest, EveryControlHasTheFormFontUntilAFontIsChosenForTheSample)
+{
+    ExpectEveryControlHasTheFormFont(dlg);
+    show([](TPopisekDlg& d) {
+        ExpectRoomForEveryText(d);
+        choose_font(courier_bold());
+        QTest::mouseClick(d.FontBtn, Qt::LeftButton);
+    });
+    ExpectEveryControlHasTheFormFont(dlg, dlg.Label2);
+    EXPECT_EQ(dlg.Label2->font().families().value(0), "Courier");
+}
+
+TEST_F(PopisekDlgTest, TabIntoTheTextSelectsItSoTypingReplacesIt)
+{
+    show([](TPopisekDlg& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.BitBtn1->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(TabRoundTheForm(), QSet<TEdit*>{d.PopisekEdit});
+        EXPECT_EQ(d.Label2->Caption(), "7");
+    });
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#include "app/startup.h"
+
+#include "app/main_form.h"
+#include "dialogs/hex_dlg.h"
+#include "dialogs/mapa_dlg.h"
+#include "dialogs/misto_dlg.h"
+#include "dialogs/popisek_dlg.h"
+#include "platform/application.h"
+
+#include <QColorDialog>
+#include <QImage>
+#include <QLibraryInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString colour_chooser_title()
+{
+    QColorDialog chooser;
+    return chooser.windowTitle();
+}
+
+QStringList system_menu_entries()
+{
+    QMdiSubWindow window;
+    QStringList entries;
+    for (const QAction* a : window.systemMenu()->actions())
+        if (!a->isSeparator())
+            entries << a->text();
+    return entries;
+}
+
+TEST(Startup, QtsOwnTextsComeOutInCzechFromTheInstalledCatalogue)
+{
+    const QLocale before;
+    const QString english_title = colour_chooser_title();
+    const QStringList english_menu = system_menu_entries();
+    ASSERT_EQ(english_title, "Select Color");
+
+    std::unique_ptr<QTranslator> catalogue(LoadQtCatalogue());
+    ASSERT_NE(catalogue, nullptr) << "no qtbase_cs.qm in "
+                                  << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString()
+                                  << "; install qt6-translations-l10n (scripts/install-deps)";
+    EXPECT_EQ(colour_chooser_title(), "Vybrat barvu");
+    EXPECT_EQ(QLocale().language(), QLocale::Czech);
+    const QStringList czech_menu = system_menu_entries();
+    ASSERT_EQ(czech_menu.size(), english_menu.size());
+    for (qsizetype i = 0; i < czech_menu.size(); ++i)
+        EXPECT_NE(czech_menu[i], english_menu[i]) << english_menu[i].toStdString();
+
+    // The program's own texts are not Qt's and stay exactly as they are.
+    CreateForms();
+    EXPECT_EQ(MapaDlg->OKBtn->text(), "OK");
+    EXPECT_EQ(MapaDlg->CancelBtn->text(), "Cancel");
+    EXPECT_EQ(HexDlg->BarvaBtn->text(), "Barva Vyplne >>>");
+    EXPECT_EQ(MainForm->windowTitle(), "MainForm");
+    DestroyForms();
+
+    catalogue.reset();
+    QLocale::setDefault(before);
+    EXPECT_EQ(colour_chooser_title(), english_title);
+}
+
+TEST(Startup, WithoutTheCatalogueQtsTextsStayInEnglishAndNothingIsSaid)
+{
+    int boxes = 0;
+    TApplication::MessageBoxAnswer = [&](const String&, const String&) { return ++boxes, IDOK; };
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+
+    const QLocale before;
+    EXPECT_EQ(LoadQtCatalogue(empty.path()), nullptr);
+    EXPECT_EQ(LoadQtCatalogue(empty.path() + "/missing"), nullptr);
+    EXPECT_EQ(colour_chooser_title(), "Select Color");
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(QLocale(), before);
+    TApplication::MessageBoxAnswer = nullptr;
+}
+
+TEST(Startup, EveryWindowShowsTheProgramsIcon)
+{
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QImage icon = QImage(":/tessark.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    CreateForms();
+    const QWidget* windows[] = {MainForm, MapaDlg, MistoDlg, HexDlg, PopisekDlg};
+    for (const QWidget* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_EQ(picture(window->windowIcon()), icon);
+    }
+    // A map window has no icon of its own.
+    QMdiSubWindow map_window;
+    EXPECT_EQ(picture(map_window.windowIcon()), icon);
+    DestroyForms();
+}
+
+} // namespace
