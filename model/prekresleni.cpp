@@ -6,9 +6,10 @@
 
 namespace {
 
-// Beyond this share of the picture, keeping the surroundings costs about as much memory as the
-// picture itself and drawing the whole map is not much slower.
-constexpr std::int64_t kNejvicZalohy = 4;
+// Beyond a quarter of the picture, and a few megabytes, keeping the surroundings would cost
+// about as much memory as the picture itself, and drawing the whole map is not much slower.
+constexpr std::int64_t kPodilZalohy = 4;
+constexpr std::int64_t kVzdyZalohovano = std::int64_t(1) << 20;
 
 // The parts of okoli outside oblast, as up to four bands: above, below, left and right.
 int pasy(const TRect& okoli, const TRect& oblast, TRect out[4])
@@ -88,7 +89,7 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
             vyska = std::max(vyska, cast.okoli.Bottom - cast.okoli.Top);
         }
     }
-    if (zaloha * kNejvicZalohy > obraz.Area()) {
+    if (zaloha > kVzdyZalohovano && zaloha * kPodilZalohy > obraz.Area()) {
         cela_ = true;
         casti_.clear();
         return;
