@@ -5,18 +5,6 @@
 #include <limits>
 #include <memory>
 
-namespace {
-
-// A label beside a huge box or with a huge gap may start beyond the range of int;
-// it is then wholly outside any picture, so saturating keeps it there.
-int saturated(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
-
 misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera,
                  TColor barva_vyplne, String text, int gap, std::uint8_t poloha)
     : obrys_t(s, v, w), body(nullptr), pocet_bodu(0), popisek(std::move(text)), mezera(gap),
@@ -104,6 +92,8 @@ bool misto_t::ma_popisek() const
     return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty();
 }
 
+// A label beside a huge box or with a huge gap may start beyond the range of int; it is then
+// wholly outside any picture, so saturating keeps it there.
 TPoint misto_t::roh_popisku(int w, int h) const
 {
     const std::int64_t L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
