@@ -1,5 +1,6 @@
 #include "model/mapa.h"
 
+#include "edit_dialogs.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "platform/application.h"
@@ -26,16 +27,8 @@ namespace {
 
 // A 3 x 3 map of hexes 40 high (44 wide) drawn on a real bitmap. Cells in list order run down
 // the columns: cell 0 at (33, 40), cell 3 at (66, 60), cell 4 at (66, 100).
-class MapaEditing : public ::testing::Test {
+class MapaEditing : public EditDialogs {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!MistoDlg)
-            MistoDlg = new TMistoDlg;
-        if (!HexDlg)
-            HexDlg = new THexDlg;
-    }
-
     void SetUp() override
     {
         nova_mapa();
@@ -49,13 +42,6 @@ protected:
             messages.push_back({text, caption});
             return IDOK;
         };
-    }
-
-    void TearDown() override
-    {
-        TForm::ModalAnswer = nullptr;
-        TApplication::MessageBoxAnswer = nullptr;
-        TColorDialog::ExecuteAnswer = nullptr;
     }
 
     void nova_mapa()

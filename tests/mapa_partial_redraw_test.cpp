@@ -1,5 +1,6 @@
 #include "model/mapa.h"
 
+#include "edit_dialogs.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "platform/application.h"
@@ -44,22 +45,7 @@ enum Operation { clear_selection, press, press_on_place, press_on_selection, rem
 const char* const operation_names[] = {"clear the selection", "press", "press on a place", "press on the selection",
                                        "delete", "insert"};
 
-class MapaPartialRedraw : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!MistoDlg)
-            MistoDlg = new TMistoDlg;
-        if (!HexDlg)
-            HexDlg = new THexDlg;
-    }
-
-    void TearDown() override
-    {
-        TForm::ModalAnswer = nullptr;
-        TApplication::MessageBoxAnswer = nullptr;
-    }
-};
+class MapaPartialRedraw : public EditDialogs {};
 
 // Thousands of recolours, inserts, selections, replacements, deletions, cancelled dialogs and
 // failed conversions on small maps with overlapping places, labels on every side and places that
