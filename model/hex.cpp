@@ -90,8 +90,8 @@ void hex_t::kresli(TCanvas* platno)
 
 int hex_t::obsahuje(int x, int y) const
 {
-    // A point a whole radius or more away along either axis is farther than that in all; a map
-    // search meets a million such cells, and the square root answers the same for them.
+    // A point more than r away along either axis is at least r + 1 away in all, which the
+    // distance below also rejects; a search of a large map meets a million such cells.
     const std::int64_t r = vyska / 2;
     const std::int64_t ax = std::abs(std::int64_t(stred.x) - x), ay = std::abs(std::int64_t(stred.y) - y);
     if (ax > r || ay > r)
