@@ -40,9 +40,13 @@ public:
     void FillRect(const TRect& rect);
     TRect GetClipRect() const;
     TColor GetPixel(int x, int y);
+    // Copies the pixels of source on canvas unchanged to dest, which has the same size; whatever
+    // lies outside either picture is left out. The two may be the same canvas.
+    void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
-    // Called after every drawing, so that whoever shows the picture can repaint.
-    std::function<void()> OnChange;
+    // Called after every drawing with the part of the picture it may have changed, so that
+    // whoever shows the picture can repaint that part.
+    std::function<void(const TRect& rect)> OnChange;
 
     // Used by the bitmap: the image drawn into, and the end of drawing before it is read or resized.
     void SetTarget(QImage* image);
@@ -54,7 +58,7 @@ private:
     QPainter* painter();
     std::uint32_t* pixels();
     bool drawable() const;
-    void changed();
+    void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     TPen pen_;
     TBrush brush_;
