@@ -69,9 +69,10 @@ void TBitmap::resize(int width, int height)
         if (image.isNull())
             throw EOutOfResources("Obrazek " + IntToStr(width) + " x " + IntToStr(height)
                                   + " bodu se nevejde do pameti");
-        image.fill(Qt::white);
         image_ = std::move(image);
     }
+    // The cells cover most of a map's picture, so white goes only where nothing is drawn.
+    canvas_.SetTarget(&image_, true);
     width_ = width;
     height_ = height;
     if (canvas_.OnChange)

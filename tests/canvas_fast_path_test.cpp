@@ -25,6 +25,16 @@ struct Shape {
     TColor fill;
 };
 
+// QPainter leaves out a corner or two of a thin outline; the platform draws every corner of a
+// closed polygon, unless all of them coincide.
+void closeCorners(QPainter& p, const QPolygon& polygon)
+{
+    if (polygon.boundingRect().width() <= 1 && polygon.boundingRect().height() <= 1)
+        return;
+    for (const QPoint& corner : polygon)
+        p.drawPoint(corner);
+}
+
 // Collects every polygon a scene draws, in drawing order, for the plain QPainter picture.
 class Scene {
 public:
@@ -57,6 +67,7 @@ public:
             p.setPen(QPen(qcolor(s.pen), 0));
             p.setBrush(qcolor(s.fill));
             p.drawPolygon(polygon);
+            closeCorners(p, polygon);
         }
         return image;
     }
@@ -193,6 +204,7 @@ TEST(CanvasFastPath, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesStayUnc
             p.setPen(QPen(qcolor(h.pero->Color), 0));
             p.setBrush(qcolor(h.stetec->Color));
             p.drawPolygon(q);
+            closeCorners(p, q);
         };
         poly(a);
         p.setPen(QPen(Qt::black, 0, Qt::DotLine));
