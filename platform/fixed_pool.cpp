@@ -1,6 +1,7 @@
 #include "platform/fixed_pool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -15,17 +16,30 @@ namespace {
 constexpr std::size_t kMaxBlock = std::size_t(2) << 20;
 constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
 
+// Huge blocks are mapped afresh and unmapped when given back, so that a new map never inherits
+// pages the general allocator kept from an old one, and one fault brings in a whole huge page.
 void* newBlock(std::size_t bytes)
 {
     if (bytes < kMaxBlock)
         return ::operator new(bytes);
-    void* block = std::aligned_alloc(kMaxBlock, (bytes + kMaxBlock - 1) / kMaxBlock * kMaxBlock);
+#ifdef __linux__
+    void* mapped = mmap(nullptr, bytes + kMaxBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char* start = static_cast<char*>(mapped);
+    char* block = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kMaxBlock - 1) & ~(kMaxBlock - 1));
+    if (block > start)
+        munmap(start, std::size_t(block - start));
+    if (block + bytes < start + bytes + kMaxBlock)
+        munmap(block + bytes, std::size_t(start + bytes + kMaxBlock - (block + bytes)));
+    madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+#else
+    void* block = std::aligned_alloc(kMaxBlock, bytes);
     if (!block)
         throw std::bad_alloc();
-#ifdef __linux__
-    madvise(block, bytes, MADV_HUGEPAGE);
-#endif
     return block;
+#endif
 }
 
 void freeBlock(void* block, std::size_t bytes) noexcept
@@ -33,7 +47,11 @@ void freeBlock(void* block, std::size_t bytes) noexcept
     if (bytes < kMaxBlock)
         ::operator delete(block);
     else
+#ifdef __linux__
+        munmap(block, bytes);
+#else
         std::free(block);
+#endif
 }
 
 struct BlockHeader {
@@ -90,7 +108,9 @@ void TFixedPool::Release(void* p, std::size_t size) noexcept
 void TFixedPool::grow()
 {
     block_bytes_ = block_bytes_ == 0 ? kFirstBlock : std::min(block_bytes_ * 2, kMaxBlock);
-    const std::size_t bytes = std::max(block_bytes_, kHeader + slot_);
+    std::size_t bytes = std::max(block_bytes_, kHeader + slot_);
+    if (bytes >= kMaxBlock)
+        bytes = (bytes + kMaxBlock - 1) / kMaxBlock * kMaxBlock;
     char* block = static_cast<char*>(newBlock(bytes));
     reserved_ += bytes;
     *reinterpret_cast<BlockHeader*>(block) = BlockHeader{blocks_, bytes};
