@@ -92,13 +92,16 @@ void TCanvas::changed()
 
 void TCanvas::Polygon(const TPoint* points, int last_index)
 {
-    if (last_index < 0 || !drawable())
+    if (last_index < 0)
         return;
     const int count = last_index + 1;
+    // The stamps know the picture's size, so the common case asks nothing of it.
     if (stamps_->Draw(*Pen, *Brush, points, count)) {
         changed();
         return;
     }
+    if (!drawable())
+        return;
     std::int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
     for (int i = 1; i < count; ++i) {
         minX = std::min<std::int64_t>(minX, points[i].x);

@@ -98,19 +98,25 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
 
     // A map alternates between a few combinations (its cells, towns and towers), so the last
     // few are looked at first, the latest before the others.
-    const Stamp* stamp = nullptr;
-    for (int k = 0; k < recent_count_ && !stamp; ++k) {
-        const int i = k == 0 ? last_ : (k <= last_ ? k - 1 : k);
-        const Recent& r = recent_[i];
+    auto matches = [&](const Recent& r) {
         if (r.pen != penKey || r.brush != brushKey || r.count != count)
-            continue;
-        bool same = true;
-        for (int c = 1; c < count && same; ++c)
-            same = points[c].x - x0 == r.corners[2 * c - 2] && points[c].y - y0 == r.corners[2 * c - 1];
-        if (same) {
-            stamp = r.stamp;
-            last_ = i;
-        }
+            return false;
+        const std::int32_t* corner = r.corners;
+        for (int c = 1; c < count; ++c, corner += 2)
+            if ((points[c].x - x0 != corner[0]) | (points[c].y - y0 != corner[1]))
+                return false;
+        return true;
+    };
+    const Stamp* stamp = nullptr;
+    if (recent_count_ > 0 && matches(recent_[last_])) {
+        stamp = recent_[last_].stamp;
+    } else {
+        for (int i = 0; i < recent_count_; ++i)
+            if (i != last_ && matches(recent_[i])) {
+                stamp = recent_[i].stamp;
+                last_ = i;
+                break;
+            }
     }
     if (!stamp) {
         stamp = record(penKey, brushKey, pen, brush, points, count);
@@ -327,11 +333,13 @@ void TStampEngine::execute(bool final)
             const Op& op = pending_[i];
             const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
             const int b1 = ((op.y + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
-            for (int b = b0; b <= b1; ++b) {
+            for (int b = b0; b <= b1; ++b)
                 ++first_[std::size_t(b) + 1];
-                reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
-                reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
-            }
+            if (blank_)
+                for (int b = b0; b <= b1; ++b) {
+                    reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
+                    reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
+                }
         }
         for (int b = 0; b < bands; ++b) {
             first_[std::size_t(b) + 1] += first_[std::size_t(b)];
