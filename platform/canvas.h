@@ -47,7 +47,7 @@ public:
     std::function<void()> OnChange;
 
     // Used by the bitmap: the image drawn into, and the end of drawing before it is read or
-    // resized. A blank image's pixels are not set yet; they read white once the canvas is flushed.
+    // resized. A blank image's pixels are all zero; they read white once the canvas is flushed.
     void SetTarget(QImage* image, bool blank = false);
     void Flush();
 

@@ -1,45 +1,25 @@
 #include "platform/fixed_pool.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
+#include "platform/huge_pages.h"
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include <algorithm>
+#include <new>
 
 namespace {
 
 // Blocks start small, so that a lone prototype cell costs little, and double up to one huge
 // page: a big map then takes its memory a huge page at a time, not in 4 KiB first touches.
-constexpr std::size_t kMaxBlock = std::size_t(2) << 20;
+constexpr std::size_t kMaxBlock = kHugePage;
 constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
 
-// Huge blocks are mapped afresh and unmapped when given back, so that a new map never inherits
-// pages the general allocator kept from an old one, and one fault brings in a whole huge page.
 void* newBlock(std::size_t bytes)
 {
     if (bytes < kMaxBlock)
         return ::operator new(bytes);
-#ifdef __linux__
-    void* mapped = mmap(nullptr, bytes + kMaxBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        throw std::bad_alloc();
-    char* start = static_cast<char*>(mapped);
-    char* block = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kMaxBlock - 1) & ~(kMaxBlock - 1));
-    if (block > start)
-        munmap(start, std::size_t(block - start));
-    if (block + bytes < start + bytes + kMaxBlock)
-        munmap(block + bytes, std::size_t(start + bytes + kMaxBlock - (block + bytes)));
-    madvise(block, bytes, MADV_HUGEPAGE);
-    return block;
-#else
-    void* block = std::aligned_alloc(kMaxBlock, bytes);
+    void* block = MapHugePages(bytes);
     if (!block)
         throw std::bad_alloc();
     return block;
-#endif
 }
 
 void freeBlock(void* block, std::size_t bytes) noexcept
@@ -47,11 +27,7 @@ void freeBlock(void* block, std::size_t bytes) noexcept
     if (bytes < kMaxBlock)
         ::operator delete(block);
     else
-#ifdef __linux__
-        munmap(block, bytes);
-#else
-        std::free(block);
-#endif
+        UnmapHugePages(block, bytes);
 }
 
 struct BlockHeader {

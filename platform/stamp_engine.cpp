@@ -295,25 +295,32 @@ void TStampEngine::fillWhite(int band, std::int32_t from, std::int32_t to)
         std::fill_n(base + qsizetype(row) * stride_ + from, to - from, kWhite);
 }
 
-// The white columns of a band stay one run, widened to take the new ones and any gap between.
+// A blank picture's pixels start zero, and no stamp pixel is zero (all are opaque): once a
+// band's stamps are in, what is still zero among the columns they reach was never drawn and
+// turns white while those rows are in the cache. The white columns of a band stay one run,
+// widened to take these and any gap between.
 void TStampEngine::whiten(int band, std::int32_t from, std::int32_t to)
 {
+    std::uint32_t* base = bits();
+    const int rowLo = band * kBand, rowHi = std::min(rowLo + kBand, height_);
+    for (int row = rowLo; row < rowHi; ++row) {
+        std::uint32_t* pixel = base + qsizetype(row) * stride_;
+        for (std::int32_t x = from; x < to; ++x)
+            pixel[x] = pixel[x] != 0 ? pixel[x] : kWhite;
+    }
     std::int32_t& lo = white_lo_[std::size_t(band)];
     std::int32_t& hi = white_hi_[std::size_t(band)];
     if (lo >= hi) {
-        fillWhite(band, from, to);
         lo = from;
         hi = to;
         return;
     }
-    if (from < lo) {
-        fillWhite(band, from, lo);
-        lo = from;
-    }
-    if (to > hi) {
-        fillWhite(band, hi, to);
-        hi = to;
-    }
+    if (to < lo)
+        fillWhite(band, to, lo);
+    if (from > hi)
+        fillWhite(band, hi, from);
+    lo = std::min(lo, from);
+    hi = std::max(hi, to);
 }
 
 // Walking the picture band by band, each band's stamps in the order they were drawn, gives every
@@ -357,8 +364,6 @@ void TStampEngine::execute(bool final)
             if (first_[std::size_t(b)] == first_[std::size_t(b) + 1])
                 continue;
             const int band = band_lo_ + b;
-            if (blank_)
-                whiten(band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
             const std::int32_t lo = band * kBand, hi = lo + kBand;
             for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
                 const Op& op = pending_[order_[k]];
@@ -371,6 +376,8 @@ void TStampEngine::execute(bool final)
                 for (; seg != end; ++seg)
                     copyRun(origin + seg->pos, pixels + seg->offset, seg->length);
             }
+            if (blank_)
+                whiten(band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
         }
         count_ = ordered_ = 0;
         band_lo_ = 0;

@@ -13,15 +13,15 @@
 // Draws small solid polygons from stamps: the pixels QPainter sets for one shape and pair of
 // colours, recorded once and copied for every later polygon of that combination. Copies wait in
 // a queue whose room is taken when the picture is set; a full queue is copied out, band by band
-// of rows. A blank picture reads white: a band is made white as stamps first reach it, the rest
-// of the picture when the waiting stamps are finished.
+// of rows. A blank picture reads white: what the stamps leave of a band turns white as they are
+// copied into it, the rest of the picture when the waiting stamps are finished.
 class TStampEngine {
 public:
     TStampEngine();
     TStampEngine(const TStampEngine&) = delete;
     TStampEngine& operator=(const TStampEngine&) = delete;
 
-    // The picture drawn into; blank when its pixels are not set yet and are to read white.
+    // The picture drawn into; blank when all its pixels are zero and are to read white.
     void SetTarget(QImage* image, bool blank);
     // False when the polygon is not for stamps (a pen mode, style or width that reads or
     // patterns, too many corners, too large a shape, a cut at an edge): the caller draws it,
@@ -95,7 +95,7 @@ private:
     std::vector<std::uint32_t> first_, next_;
     std::vector<std::int32_t> reach_lo_, reach_hi_;
 
-    // Per band of a blank picture, the columns already made white; empty once it is whole.
+    // Per band of a blank picture, the columns already final; empty once it is whole.
     bool blank_ = false;
     std::vector<std::int32_t> white_lo_, white_hi_;
 

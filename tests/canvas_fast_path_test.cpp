@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,10 +326,12 @@ TEST(CanvasFastPath, MoreDistinctShapesThanTheStampTableHoldsMatchPlainQPainter)
 // after drawings in any order, however often the waiting stamps are copied in between.
 TEST(CanvasFastPath, AFreshPictureIsWhiteWhereverNothingIsDrawn)
 {
-    TBitmap bmp;
-    bmp.SetWidth(320);
-    bmp.SetHeight(400);
-    TCanvas* c = bmp.GetCanvas();
+    // A blank picture as the bitmap hands a big one over: every pixel zero.
+    QImage picture(320, 400, QImage::Format_RGB32);
+    std::memset(picture.bits(), 0, std::size_t(picture.sizeInBytes()));
+    TCanvas canvas;
+    canvas.SetTarget(&picture, true);
+    TCanvas* c = &canvas;
     Scene scene;
     std::vector<std::unique_ptr<hex_t>> cells;
     auto cell = [&](int x, int y, TColor fill) {
@@ -349,11 +352,12 @@ TEST(CanvasFastPath, AFreshPictureIsWhiteWhereverNothingIsDrawn)
     for (int y = 3; y < 400; y += 32)
         cell(316, y, clRed);
     ASSERT_GT(cells.size(), 7000u);
-    expectSamePixels(bmp.Image(), scene.paint(320, 400));
+    canvas.Flush();
+    expectSamePixels(picture, scene.paint(320, 400));
 
-    // Resized again, a picture drawn on through the painter first is white beneath it too.
-    bmp.SetWidth(300);
-    bmp.SetHeight(400);
+    // A blank picture drawn on through the painter first is white beneath it too.
+    std::memset(picture.bits(), 0, std::size_t(picture.sizeInBytes()));
+    canvas.SetTarget(&picture, true);
     Scene second;
     c->Pen->Color = clBlack;
     c->Brush->Style = bsClear;
@@ -361,13 +365,37 @@ TEST(CanvasFastPath, AFreshPictureIsWhiteWhereverNothingIsDrawn)
     hex_t h(150, 150, 20);
     h.kresli(c);
     second.add(h);
-    QImage expected = second.paint(300, 400);
+    QImage expected = second.paint(320, 400);
     {
         QPainter p(&expected);
         p.setPen(QPen(Qt::black, 0));
         p.drawRect(5, 5, 95, 95);
     }
-    expectSamePixels(bmp.Image(), expected);
+    canvas.Flush();
+    expectSamePixels(picture, expected);
+}
+
+// A big bitmap takes fresh memory and leaves it to the drawing; a small map in a corner of it
+// and a lone cell far off leave the rest white.
+TEST(CanvasFastPath, ABigFreshBitmapIsWhiteWhereverItsMapDoesNotReach)
+{
+    const hex_t vzor(0, 0, 30);
+    mapa_t mapa(nullptr, 20, 25, &vzor);
+    mapa.mista.pridej(place(TPoint(100, 100), 20, 20, vez, clRed, clRed).release());
+    TBitmap bmp;
+    bmp.SetWidth(1500);
+    bmp.SetHeight(1500);
+    mapa.kresli(bmp.GetCanvas());
+    hex_t lone(1400, 1300, 30);
+    lone.kresli(bmp.GetCanvas());
+    Scene scene;
+    scene.addMap(mapa);
+    scene.add(lone);
+    expectSamePixels(bmp.Image(), scene.paint(1500, 1500));
+    // Resized, it is white again before anything is drawn.
+    bmp.SetWidth(1600);
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(100, 100), clWhite);
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(1599, 1499), clWhite);
 }
 
 } // namespace
