@@ -267,32 +267,27 @@ void edit(benchmark::State& state, const Case& c)
     };
     double recolourSeconds = 0, deleteSeconds = 0, replaceSeconds = 0;
     int round = 0;
+    auto timed = [&](auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        finished();
+        return since(start);
+    };
+    auto select = [&](TPoint at) {
+        mapa.zrus_vyber();
+        mapa.vyber_objekt(at.x, at.y);
+        finished();
+    };
     for (auto _ : state) {
         ++round;
         mapa.zrus_vyber();
         const hex_t* cell = lastColumn[std::size_t(round * 37) % lastColumn.size()];
-        auto start = std::chrono::steady_clock::now();
-        mapa.vyber_objekt(cell->stred.x, cell->stred.y);
-        finished();
-        const double recolour = since(start);
-
-        const TPoint doomed = placeAt(1000 + 97 * round);
-        mapa.zrus_vyber();
-        mapa.vyber_objekt(doomed.x, doomed.y);
-        finished();
-        start = std::chrono::steady_clock::now();
-        mapa.vymaz_objekt();
-        finished();
-        const double removal = since(start);
-
+        const double recolour = timed([&] { mapa.vyber_objekt(cell->stred.x, cell->stred.y); });
+        select(placeAt(1000 + 97 * round));
+        const double removal = timed([&] { mapa.vymaz_objekt(); });
         const TPoint replaced = placeAt(5000 + 89 * round);
-        mapa.zrus_vyber();
-        mapa.vyber_objekt(replaced.x, replaced.y);
-        finished();
-        start = std::chrono::steady_clock::now();
-        mapa.vyber_objekt(replaced.x, replaced.y);
-        finished();
-        const double replacement = since(start);
+        select(replaced);
+        const double replacement = timed([&] { mapa.vyber_objekt(replaced.x, replaced.y); });
         mapa.zrus_vyber();
 
         state.SetIterationTime(median3(recolour, removal, replacement));

@@ -111,6 +111,16 @@ struct CornerCase {
     std::vector<TPoint> points;
 };
 
+void drawOnFreshPicture(TBitmap& bmp, int side, const CornerCase& k, TColor pen, TColor fill)
+{
+    bmp.SetWidth(side);
+    bmp.SetHeight(side);
+    TCanvas* c = bmp.GetCanvas();
+    c->Pen->Color = pen;
+    c->Brush->Color = fill;
+    c->Polygon(k.points.data(), int(k.points.size()) - 1);
+}
+
 TEST(CanvasOutline, EveryCornerOfAClosedOutlineIsDrawnWhateverDrawsIt)
 {
     const CornerCase cases[] = {
@@ -125,12 +135,8 @@ TEST(CanvasOutline, EveryCornerOfAClosedOutlineIsDrawnWhateverDrawsIt)
     for (const CornerCase& k : cases) {
         SCOPED_TRACE(k.name);
         TBitmap bmp;
-        bmp.SetWidth(80);
-        bmp.SetHeight(80);
+        drawOnFreshPicture(bmp, 80, k, clGray, clYellow);
         TCanvas* c = bmp.GetCanvas();
-        c->Pen->Color = clGray;
-        c->Brush->Color = clYellow;
-        c->Polygon(k.points.data(), int(k.points.size()) - 1);
         for (const TPoint& corner : k.points)
             if (corner.x >= 0 && corner.y >= 0 && corner.x < 80 && corner.y < 80)
                 EXPECT_EQ(c->GetPixel(corner.x, corner.y), clGray) << corner.x << "," << corner.y;
@@ -164,12 +170,7 @@ TEST(CanvasOutline, FarOffCornersKeepEveryEdgeOnItsLine)
     for (const CornerCase& k : cases) {
         SCOPED_TRACE(k.name);
         TBitmap bmp;
-        bmp.SetWidth(160);
-        bmp.SetHeight(160);
-        TCanvas* c = bmp.GetCanvas();
-        c->Pen->Color = clRed;
-        c->Brush->Color = clBlue;
-        c->Polygon(k.points.data(), int(k.points.size()) - 1);
+        drawOnFreshPicture(bmp, 160, k, clRed, clBlue);
         const PolygonCheck check = CheckPolygon(bmp.Image(), k.points.data(), int(k.points.size()), ColorToRgb(clBlue));
         EXPECT_EQ(check.wrong, 0) << check.first;
     }
