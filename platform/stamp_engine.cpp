@@ -6,6 +6,10 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -296,31 +300,53 @@ void TStampEngine::fillWhite(int band, std::int32_t from, std::int32_t to)
 }
 
 // A blank picture's pixels start zero, and no stamp pixel is zero (all are opaque): once a
-// band's stamps are in, what is still zero among the columns they reach was never drawn and
-// turns white while those rows are in the cache. The white columns of a band stay one run,
+// band's stamps are in, what is still zero among the new columns they reach was never drawn and
+// turns white while those rows are in the cache. The final columns of a band stay one run,
 // widened to take these and any gap between.
 void TStampEngine::whiten(int band, std::int32_t from, std::int32_t to)
 {
-    std::uint32_t* base = bits();
-    const int rowLo = band * kBand, rowHi = std::min(rowLo + kBand, height_);
-    for (int row = rowLo; row < rowHi; ++row) {
-        std::uint32_t* pixel = base + qsizetype(row) * stride_;
-        for (std::int32_t x = from; x < to; ++x)
-            pixel[x] = pixel[x] != 0 ? pixel[x] : kWhite;
-    }
     std::int32_t& lo = white_lo_[std::size_t(band)];
     std::int32_t& hi = white_hi_[std::size_t(band)];
     if (lo >= hi) {
+        unzero(band, from, to);
         lo = from;
         hi = to;
         return;
     }
+    unzero(band, from, std::min(to, lo));
+    unzero(band, std::max(from, hi), to);
     if (to < lo)
         fillWhite(band, to, lo);
     if (from > hi)
         fillWhite(band, hi, from);
     lo = std::min(lo, from);
     hi = std::max(hi, to);
+}
+
+void TStampEngine::unzero(int band, std::int32_t from, std::int32_t to)
+{
+    if (from >= to)
+        return;
+    std::uint32_t* base = bits();
+    const int rowLo = band * kBand, rowHi = std::min(rowLo + kBand, height_);
+    for (int row = rowLo; row < rowHi; ++row) {
+        std::uint32_t* pixel = base + qsizetype(row) * stride_;
+        std::int32_t x = from;
+#if defined(__SSE2__)
+        // Most of it is drawn: four pixels are read at a time and only the undrawn written.
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 4 <= to; x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) != 0)
+                for (int k = 0; k < 4; ++k)
+                    if (pixel[x + k] == 0)
+                        pixel[x + k] = kWhite;
+        }
+#endif
+        for (; x < to; ++x)
+            if (pixel[x] == 0)
+                pixel[x] = kWhite;
+    }
 }
 
 // Walking the picture band by band, each band's stamps in the order they were drawn, gives every

@@ -78,6 +78,7 @@ private:
     void execute(bool final);
     std::uint32_t* bits();
     void whiten(int band, std::int32_t from, std::int32_t to);
+    void unzero(int band, std::int32_t from, std::int32_t to);
     void fillWhite(int band, std::int32_t from, std::int32_t to);
     void setPositions(Stamp& stamp) const;
 
