@@ -1,6 +1,8 @@
 #include "model/hex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -88,8 +90,26 @@ void hex_t::kresli(TCanvas* platno)
 
 int hex_t::obsahuje(int x, int y) const
 {
+    // A point more than r away along either axis is at least r + 1 away in all, which the
+    // distance below also rejects; a search of a large map meets a million such cells.
+    const std::int64_t r = vyska / 2;
+    const std::int64_t ax = std::abs(std::int64_t(stred.x) - x), ay = std::abs(std::int64_t(stred.y) - y);
+    if (ax > r || ay > r)
+        return 0;
     const double dx = double(stred.x) - x;
     const double dy = double(stred.y) - y;
     const auto D = static_cast<std::int64_t>(std::sqrt(std::pow(dx, 2.0) + std::pow(dy, 2.0)));
     return vyska / 2 >= D ? 1 : 0;
+}
+
+TRect hex_t::rozsah() const
+{
+    std::int64_t box[4] = {vrcholy[0].x, vrcholy[0].y, vrcholy[0].x, vrcholy[0].y};
+    for (const TPoint& v : vrcholy) {
+        box[0] = std::min<std::int64_t>(box[0], v.x);
+        box[1] = std::min<std::int64_t>(box[1], v.y);
+        box[2] = std::max<std::int64_t>(box[2], v.x);
+        box[3] = std::max<std::int64_t>(box[3], v.y);
+    }
+    return SaturatedRect(box[0] - 1, box[1] - 1, box[2] + 2, box[3] + 2);
 }

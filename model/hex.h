@@ -5,6 +5,7 @@
 #include "platform/fixed_pool.h"
 #include "platform/pen.h"
 #include "platform/point.h"
+#include "platform/rect.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,8 @@ public:
 
     // 1 when the point lies within the cell's inner circle (widened by truncation), else 0.
     int obsahuje(int x, int y) const;
+    // The part of a picture that kresli may change, with a pixel to spare on every side.
+    TRect rozsah() const;
 
     // A map holds a million cells, so they come from a pool of their exact size.
     static void* operator new(std::size_t size);

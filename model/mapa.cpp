@@ -1,5 +1,6 @@
 #include "model/mapa.h"
 
+#include "model/prekresleni.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "platform/application.h"
@@ -9,19 +10,31 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <algorithm>
 #include <memory>
 
 mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
     : platno(c), pocet_radku(radky), pocet_sloupcu(sloupce), hex_kurzor(&hexy), vybrane_misto(&mista)
 {
     const int H = vzor->vyska, W = vzor->sirka;
+    if (pocet_radku > 0 && pocet_sloupcu > 0)
+        rejstrik_.reserve(std::size_t((std::int64_t(pocet_radku) * pocet_sloupcu - 1) / kKrokRejstriku + 1));
+    std::int64_t k = 0;
     for (int i = 1; i <= pocet_sloupcu; ++i) {
-        const int x = static_cast<int>(std::int64_t(i) * W * 0.75);
-        for (int j = 1; j <= pocet_radku; ++j) {
-            const int y = j * H + (i % 2 == 0 ? H / 2 : 0);
-            hexy.pridej(new hex_t(x, y, *vzor));
+        for (int j = 1; j <= pocet_radku; ++j, ++k) {
+            const TPoint s = stred_hexu(i, j, H, W);
+            hexy.pridej(new hex_t(s.x, s.y, *vzor));
+            if (k % kKrokRejstriku == 0)
+                rejstrik_.push_back(hexy.posledni);
         }
     }
+}
+
+TPoint mapa_t::stred_hexu(int i, int j, int H, int W)
+{
+    const int x = static_cast<int>(std::int64_t(i) * W * 0.75);
+    const int y = static_cast<int>(std::int64_t(j) * H + (i % 2 == 0 ? H / 2 : 0));
+    return TPoint(x, y);
 }
 
 // Members are destroyed in reverse order: the places (mista) go before the cells (hexy).
@@ -36,6 +49,77 @@ void mapa_t::kresli(TCanvas* c)
     seznam_iter_t<misto_t> m(&mista);
     while (misto_t* misto = m.posun())
         misto->kresli(c);
+    if (c == platno)
+        neplatne_.clear();
+}
+
+namespace {
+
+std::int64_t deleno_dolu(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t deleno_nahoru(std::int64_t a, std::int64_t b) { return -deleno_dolu(-a, b); }
+
+} // namespace
+
+void mapa_t::hexy_v(const TRect& oblast, std::vector<hex_t*>& out) const
+{
+    const hex_t* prvni = hexy.prvni_objekt();
+    if (!prvni || oblast.IsEmpty())
+        return;
+    const int H = prvni->vyska, W = prvni->sirka;
+    if (H <= 0 || W <= 0) {
+        // Every cell stands on one line; there are no rows or columns to count.
+        for (auto* n = hexy.prvni; n; n = n->dalsi)
+            if (!Intersection(n->objekt->rozsah(), oblast).IsEmpty())
+                out.push_back(n->objekt);
+        return;
+    }
+    // Every cell reaches as far from its centre as the first one does.
+    const TRect r = prvni->rozsah();
+    const std::int64_t vlevo = std::int64_t(r.Left) - prvni->stred.x, vpravo = std::int64_t(r.Right) - prvni->stred.x;
+    const std::int64_t nahore = std::int64_t(r.Top) - prvni->stred.y, dole = std::int64_t(r.Bottom) - prvni->stred.y;
+    // Columns whose centre x lies in [od, do_]; x grows with the column, so an estimate from the
+    // spacing is put right by a step or two.
+    const std::int64_t od = std::int64_t(oblast.Left) - vpravo + 1, do_ = std::int64_t(oblast.Right) - vlevo - 1;
+    auto x = [&](std::int64_t i) { return stred_hexu(int(i), 1, H, W).x; };
+    auto prvni_od = [&](std::int64_t mez) {
+        std::int64_t i = std::clamp<std::int64_t>(std::int64_t(double(mez) / (W * 0.75)), 1, pocet_sloupcu + 1);
+        while (i > 1 && x(i - 1) >= mez)
+            --i;
+        while (i <= pocet_sloupcu && x(i) < mez)
+            ++i;
+        return i;
+    };
+    const std::int64_t i_od = prvni_od(od), i_do = prvni_od(do_ + 1) - 1;
+    for (std::int64_t i = i_od; i <= i_do; ++i) {
+        const std::int64_t posun = i % 2 == 0 ? H / 2 : 0;
+        const std::int64_t j_od = std::max<std::int64_t>(1, deleno_nahoru(oblast.Top - dole + 1 - posun, H));
+        const std::int64_t j_do = std::min<std::int64_t>(pocet_radku, deleno_dolu(oblast.Bottom - nahore - 1 - posun, H));
+        if (j_od > j_do)
+            continue;
+        const std::int64_t k = (i - 1) * pocet_radku + (j_od - 1);
+        auto* n = rejstrik_[std::size_t(k / kKrokRejstriku)];
+        for (std::int64_t krok = k % kKrokRejstriku; krok > 0; --krok)
+            n = n->dalsi;
+        for (std::int64_t j = j_od; j <= j_do; ++j, n = n->dalsi)
+            out.push_back(n->objekt);
+    }
+}
+
+void mapa_t::zneplatni(const TRect& oblast)
+{
+    if (oblast.IsEmpty())
+        return;
+    for (const TRect& r : neplatne_)
+        if (Contains(r, oblast))
+            return;
+    std::erase_if(neplatne_, [&](const TRect& r) { return Contains(oblast, r); });
+    neplatne_.push_back(oblast);
+}
+
+void mapa_t::prekresli()
+{
+    prekresleni_t prekresleni(*this);
+    prekresleni.proved();
 }
 
 int mapa_t::vyska_v_pixelech() const
@@ -68,9 +152,12 @@ void mapa_t::vymaz_objekt()
         Application->MessageBox("Neni vybran objekt k smazani", "Upozorneni", MB_OK);
         return;
     }
+    misto_t* vybrane = vybrane_misto.objekt();
+    zneplatni(vybrane->rozsah(platno));
+    prekresleni_t prekresleni(*this, vybrane);
     delete vybrane_misto.odeber();
     vybrane_misto.vynuluj();
-    kresli(platno);
+    prekresleni.proved();
 }
 
 namespace {
@@ -105,19 +192,27 @@ void mapa_t::vyber_objekt(int x, int y)
                 nove = misto_z_dialogu(x, y);
             } catch (...) {
                 vybrane_misto.vynuluj();
-                kresli(platno);
+                prekresli();
                 throw;
             }
+            zneplatni(vybrane->rozsah(platno));
+            zneplatni(nove->rozsah(platno));
+            prekresleni_t prekresleni(*this, vybrane, nove.get());
             delete vybrane_misto.odeber();
             mista.pridej(nove.get());
             nove.release();
+            vybrane_misto.vynuluj();
+            prekresleni.proved();
+        } else {
+            vybrane_misto.vynuluj();
+            prekresli();
         }
-        vybrane_misto.vynuluj();
-        kresli(platno);
     }
 
     while (misto_t* misto = vybrane_misto.posun()) {
         if (misto->obsahuje(x, y) == 1) {
+            // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
+            zneplatni(misto->rozsah(platno));
             misto->kresli_vybrany(platno);
             return;
         }
@@ -131,8 +226,10 @@ void mapa_t::vyber_objekt(int x, int y)
     hex_kurzor.vynuluj();
     while (hex_t* hex = hex_kurzor.posun()) {
         if (hex->obsahuje(x, y) && HexDlg->ShowModal() == mrOk) {
+            zneplatni(hex->rozsah());
+            prekresleni_t prekresleni(*this);
             hex->stetec->Color = HexDlg->ColorDlg.Color;
-            kresli(platno);
+            prekresleni.proved();
             return;
         }
     }

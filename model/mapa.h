@@ -5,8 +5,10 @@
 #include "model/seznam_iter.h"
 #include "objects/misto.h"
 #include "platform/canvas.h"
+#include "platform/rect.h"
 
 #include <cstdint>
+#include <vector>
 
 // One map: a grid of cells built once from a prototype, the places set on it, and the canvas
 // it draws on. The selected place is the node on which vybrane_misto stands.
@@ -39,4 +41,22 @@ public:
     void vloz_misto(int x, int y);
     void vymaz_objekt();
     void zrus_vyber();
+
+private:
+    friend class prekresleni_t;
+
+    // Centre of the cell in column i and row j, both counted from 1, as the grid lays it out.
+    static TPoint stred_hexu(int i, int j, int H, int W);
+    // Appends to hexy, in list order, every cell whose rozsah meets oblast.
+    void hexy_v(const TRect& oblast, std::vector<hex_t*>& hexy) const;
+    // Marks a part of the picture on platno that no longer matches the data.
+    void zneplatni(const TRect& oblast);
+    // Brings every marked part up to date, as a full redraw would leave it.
+    void prekresli();
+
+    // Rectangles of platno's picture, unclipped, that a redraw must bring up to date.
+    std::vector<TRect> neplatne_;
+    // Every kKrokRejstriku-th node of hexy, so that a cell is reached from its place in the grid.
+    static constexpr int kKrokRejstriku = 16;
+    std::vector<seznam_prvek_t<hex_t>*> rejstrik_;
 };

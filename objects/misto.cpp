@@ -1,20 +1,9 @@
 #include "objects/misto.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <memory>
-
-namespace {
-
-// A label beside a huge box or with a huge gap may start beyond the range of int;
-// it is then wholly outside any picture, so saturating keeps it there.
-int saturated(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
 
 misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera,
                  TColor barva_vyplne, String text, int gap, std::uint8_t poloha)
@@ -90,22 +79,49 @@ void misto_t::kresli(TCanvas* platno)
         platno->Polygon(body, pocet_bodu - 1);
     platno->Brush->Style = bsClear;
     platno->Pen->Color = clBlack;
+    if (!ma_popisek())
+        return;
+    const int w = poloha_popisku == vlevo ? platno->TextWidth(popisek) : 0;
+    const int h = poloha_popisku == nad ? platno->TextHeight(popisek) : 0;
+    const TPoint roh = roh_popisku(w, h);
+    platno->TextOut(roh.x, roh.y, popisek);
+}
 
+bool misto_t::ma_popisek() const
+{
+    return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty();
+}
+
+// A label beside a huge box or with a huge gap may start beyond the range of int; it is then
+// wholly outside any picture, so saturating keeps it there.
+TPoint misto_t::roh_popisku(int w, int h) const
+{
     const std::int64_t L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
     switch (poloha_popisku) {
-    case vlevo:
-        platno->TextOut(saturated(L - mezera - platno->TextWidth(popisek)), int(T), popisek);
-        break;
-    case vpravo:
-        platno->TextOut(saturated(R + mezera), int(T), popisek);
-        break;
-    case nad:
-        platno->TextOut(int(L), saturated(T - mezera - platno->TextHeight(popisek)), popisek);
-        break;
-    case pod:
-        platno->TextOut(int(L), saturated(B + mezera), popisek);
-        break;
-    default:
-        break;
+    case vlevo: return TPoint(saturated(L - mezera - w), int(T));
+    case vpravo: return TPoint(saturated(R + mezera), int(T));
+    case nad: return TPoint(int(L), saturated(T - mezera - h));
+    default: return TPoint(int(L), saturated(B + mezera));
     }
+}
+
+TRect misto_t::rozsah(int w, int h) const
+{
+    // The figure's corners lie on its box, and so does the selection frame.
+    const std::int64_t L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
+    TRect r = SaturatedRect(std::min(L, R) - 1, std::min(T, B) - 1, std::max(L, R) + 2, std::max(T, B) + 2);
+    if (ma_popisek()) {
+        const TPoint roh = roh_popisku(w, h);
+        const std::int64_t okraj = std::int64_t(std::abs(h)) + 1;
+        r = Union(r, SaturatedRect(roh.x - okraj, roh.y - okraj, std::int64_t(roh.x) + std::max(w, 0) + okraj,
+                                   std::int64_t(roh.y) + std::max(h, 0) + okraj));
+    }
+    return r;
+}
+
+TRect misto_t::rozsah(TCanvas* platno) const
+{
+    if (!ma_popisek())
+        return rozsah(0, 0);
+    return rozsah(platno->TextWidth(popisek), platno->TextHeight(popisek));
 }

@@ -4,6 +4,7 @@
 #include "platform/brush.h"
 #include "platform/color.h"
 #include "platform/pen.h"
+#include "platform/rect.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -33,7 +34,16 @@ public:
     bool je_misto() const override { return true; }
     virtual misto_t* kopie() const;
 
+    // The part of a picture that kresli and kresli_vybrany may change, for a label of the given
+    // size, with room for glyphs that reach a line height beyond it and a pixel to spare.
+    TRect rozsah(int sirka_popisku, int vyska_popisku) const;
+    TRect rozsah(TCanvas* platno) const;
+    // Whether kresli draws a label at all.
+    bool ma_popisek() const;
+
 private:
+    // The top-left corner of the label's text.
+    TPoint roh_popisku(int sirka_popisku, int vyska_popisku) const;
     void postav_mesto();
     void postav_vez();
 };

@@ -1,25 +1,6 @@
 #include "objects/obrys.h"
 
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-// Edges of a huge box around a far centre saturate instead of overflowing.
-int saturated(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max()));
-}
-
-} // namespace
-
 obrys_t::obrys_t(TPoint s, int v, int w) : stred(s), vyska(v), sirka(w) {}
-
-int obrys_t::levy_okraj() const { return saturated(std::int64_t(stred.x) - sirka / 2); }
-int obrys_t::pravy_okraj() const { return saturated(std::int64_t(stred.x) + sirka / 2); }
-int obrys_t::horni_okraj() const { return saturated(std::int64_t(stred.y) - vyska / 2); }
-int obrys_t::dolni_okraj() const { return saturated(std::int64_t(stred.y) + vyska / 2); }
 
 int obrys_t::obsahuje(int x, int y) const
 {

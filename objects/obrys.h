@@ -3,7 +3,9 @@
 #include "platform/canvas.h"
 #include "platform/point.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // The box of an object on the map, given by its centre, height and width. It supplies the
 // edges (halves truncated toward zero), a strict hit test and the dotted selection frame.
@@ -19,10 +21,12 @@ public:
     virtual void kresli(TCanvas* platno);
     virtual bool je_misto() const { return false; }
 
-    int levy_okraj() const;
-    int pravy_okraj() const;
-    int horni_okraj() const;
-    int dolni_okraj() const;
+    // Edges of a huge box around a far centre saturate instead of overflowing. Inline: a press
+    // tests every place of the map.
+    int levy_okraj() const { return saturated(std::int64_t(stred.x) - sirka / 2); }
+    int pravy_okraj() const { return saturated(std::int64_t(stred.x) + sirka / 2); }
+    int horni_okraj() const { return saturated(std::int64_t(stred.y) - vyska / 2); }
+    int dolni_okraj() const { return saturated(std::int64_t(stred.y) + vyska / 2); }
     TPoint levy_horni_roh() const { return TPoint(levy_okraj(), horni_okraj()); }
     TPoint pravy_horni_roh() const { return TPoint(pravy_okraj(), horni_okraj()); }
     TPoint levy_dolni_roh() const { return TPoint(levy_okraj(), dolni_okraj()); }
@@ -32,4 +36,11 @@ public:
     int obsahuje(int x, int y) const;
 
     void kresli_vybrany(TCanvas* platno);
+
+protected:
+    static int saturated(std::int64_t v)
+    {
+        return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::int32_t>::max()));
+    }
 };

@@ -60,6 +60,8 @@ void TBitmap::resize(int width, int height)
     if (width == width_ && height == height_)
         return;
     canvas_.Flush();
+    // What was shown of the old picture must go as well.
+    const TRect shown(0, 0, std::max(width, width_), std::max(height, height_));
     image_ = QImage();
     width_ = height_ = 0;
     bool zeroed = false;
@@ -80,7 +82,7 @@ void TBitmap::resize(int width, int height)
     width_ = width;
     height_ = height;
     if (canvas_.OnChange)
-        canvas_.OnChange();
+        canvas_.OnChange(shown);
 }
 
 const QImage& TBitmap::Image()

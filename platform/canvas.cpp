@@ -8,6 +8,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -84,20 +85,59 @@ QPainter* TCanvas::painter()
     return painter_.get();
 }
 
-void TCanvas::changed()
+// Right and bottom lie just outside the changed part; it is cut to the picture.
+void TCanvas::changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
 {
-    if (OnChange)
-        OnChange();
+    if (!OnChange)
+        return;
+    const std::int64_t w = target_ ? target_->width() : 0, h = target_ ? target_->height() : 0;
+    left = std::clamp<std::int64_t>(left, 0, w);
+    right = std::clamp<std::int64_t>(right, left, w);
+    top = std::clamp<std::int64_t>(top, 0, h);
+    bottom = std::clamp<std::int64_t>(bottom, top, h);
+    OnChange(TRect(std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom)));
 }
+
+// QPainter on a picture reads and writes its pixels directly, so they can be written here while
+// the painter stays open; the stamps are finished first.
+std::uint32_t* TCanvas::pixels()
+{
+    stamps_->Finish();
+    return reinterpret_cast<std::uint32_t*>(target_->bits());
+}
+
+namespace {
+
+// The box of a polygon's corners, both edges included, as the changed part of the picture.
+void cornerBox(const TPoint* points, int count, std::int64_t box[4])
+{
+    box[0] = box[2] = points[0].x;
+    box[1] = box[3] = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        box[0] = std::min<std::int64_t>(box[0], points[i].x);
+        box[1] = std::min<std::int64_t>(box[1], points[i].y);
+        box[2] = std::max<std::int64_t>(box[2], points[i].x);
+        box[3] = std::max<std::int64_t>(box[3], points[i].y);
+    }
+}
+
+} // namespace
 
 void TCanvas::Polygon(const TPoint* points, int last_index)
 {
     if (last_index < 0)
         return;
     const int count = last_index + 1;
+    auto report = [&] {
+        if (!OnChange)
+            return;
+        std::int64_t box[4];
+        cornerBox(points, count, box);
+        changed(box[0], box[1], box[2] + 1, box[3] + 1);
+    };
     // The stamps know the picture's size, so the common case asks nothing of it.
     if (stamps_->Draw(*Pen, *Brush, points, count)) {
-        changed();
+        report();
         return;
     }
     if (!drawable())
@@ -124,7 +164,7 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
             DrawShape(p, *Pen, *Brush, [&] { p.drawPolygon(polygon); });
     }
     closeCorners(points, count, minX < maxX || minY < maxY);
-    changed();
+    report();
 }
 
 // QPainter leaves out a corner or two of a thin outline; the outline of a polygon holds all its
@@ -150,7 +190,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     const int top = clampFar(std::min(y1, y2)), bottom = clampFar(std::max(y1, y2));
     QPainter& p = *painter();
     DrawShape(p, *Pen, *Brush, [&] { p.drawRect(left, top, right - left, bottom - top); });
-    changed();
+    changed(left, top, std::int64_t(right) + 1, std::int64_t(bottom) + 1);
 }
 
 void TCanvas::TextOut(int x, int y, const String& text)
@@ -172,7 +212,11 @@ void TCanvas::TextOut(int x, int y, const String& text)
     p.setFont(qfont);
     p.setPen(ColorToQColor(Font->Color));
     p.drawText(x, y + metrics.ascent(), qtext);
-    changed();
+    // Some glyphs reach beyond their advance, or above or below the line.
+    const QRect ink = metrics.boundingRect(qtext).translated(x, y + metrics.ascent());
+    changed(std::min<std::int64_t>(x, ink.left()), std::min<std::int64_t>(y, ink.top()),
+            std::max<std::int64_t>(x + w, std::int64_t(ink.right()) + 1),
+            std::max<std::int64_t>(y + h, std::int64_t(ink.bottom()) + 1));
 }
 
 int TCanvas::TextWidth(const String& text)
@@ -200,7 +244,7 @@ void TCanvas::FillRect(const TRect& rect)
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)),
                ColorToQColor(Brush->Color));
-    changed();
+    changed(left, top, right, bottom);
 }
 
 TRect TCanvas::GetClipRect() const
@@ -216,4 +260,39 @@ TColor TCanvas::GetPixel(int x, int y)
         return clNone;
     Flush();
     return RgbToColor(target_->pixel(x, y));
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
+{
+    if (!canvas || !drawable() || !canvas->drawable())
+        return;
+    std::int64_t dx = dest.Left, dy = dest.Top, sx = source.Left, sy = source.Top;
+    std::int64_t w = std::min<std::int64_t>(std::int64_t(dest.Right) - dest.Left,
+                                            std::int64_t(source.Right) - source.Left);
+    std::int64_t h = std::min<std::int64_t>(std::int64_t(dest.Bottom) - dest.Top,
+                                            std::int64_t(source.Bottom) - source.Top);
+    // Cut at the near edges of both pictures, moving the other corner along, then at the far ones.
+    const std::int64_t cutX = std::max<std::int64_t>({0, -dx, -sx}), cutY = std::max<std::int64_t>({0, -dy, -sy});
+    dx += cutX;
+    sx += cutX;
+    w -= cutX;
+    dy += cutY;
+    sy += cutY;
+    h -= cutY;
+    w = std::min<std::int64_t>({w, target_->width() - dx, canvas->target_->width() - sx});
+    h = std::min<std::int64_t>({h, target_->height() - dy, canvas->target_->height() - sy});
+    if (w <= 0 || h <= 0)
+        return;
+    const std::uint32_t* from = canvas->pixels();
+    const qsizetype fromStride = canvas->target_->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+    std::uint32_t* to = pixels();
+    const qsizetype toStride = target_->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+    // Within one picture a copy downwards must take the lowest row first.
+    const bool upwards = canvas == this && dy > sy;
+    for (std::int64_t k = 0; k < h; ++k) {
+        const std::int64_t row = upwards ? h - 1 - k : k;
+        std::memmove(to + (dy + row) * toStride + dx, from + (sy + row) * fromStride + sx,
+                     std::size_t(w) * sizeof(std::uint32_t));
+    }
+    changed(dx, dy, dx + w, dy + h);
 }

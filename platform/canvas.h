@@ -42,9 +42,13 @@ public:
     void FillRect(const TRect& rect);
     TRect GetClipRect() const;
     TColor GetPixel(int x, int y);
+    // Copies the pixels of source on canvas unchanged to dest, which has the same size; whatever
+    // lies outside either picture is left out. The two may be the same canvas.
+    void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
-    // Called after every drawing, so that whoever shows the picture can repaint.
-    std::function<void()> OnChange;
+    // Called after every drawing with the part of the picture it may have changed, so that
+    // whoever shows the picture can repaint that part.
+    std::function<void(const TRect& rect)> OnChange;
 
     // Used by the bitmap: the image drawn into, and the end of drawing before it is read or
     // resized. A blank image's pixels are all zero; they read white once the canvas is flushed.
@@ -54,7 +58,8 @@ public:
 private:
     QPainter* painter();
     bool drawable() const;
-    void changed();
+    void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    std::uint32_t* pixels();
     void closeCorners(const TPoint* points, int count, bool extended);
 
     TPen pen_;

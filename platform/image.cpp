@@ -8,18 +8,20 @@
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    // One repaint for any number of drawings between two paint events.
-    bitmap_.GetCanvas()->OnChange = [this] {
-        if (!update_pending_) {
-            update_pending_ = true;
-            update();
-        }
+    // A full redraw reports a million small changes: only those that reach beyond what is
+    // already waiting to be repainted ask for more.
+    bitmap_.GetCanvas()->OnChange = [this](const TRect& r) {
+        const QRect changed(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+        if (changed.isEmpty() || pending_.contains(changed))
+            return;
+        pending_ = pending_.united(changed);
+        update(pending_);
     };
 }
 
 void TImage::paintEvent(QPaintEvent* event)
 {
-    update_pending_ = false;
+    pending_ = QRect();
     QPainter painter(this);
     const QImage& image = bitmap_.Image();
     if (!image.isNull())

@@ -24,5 +24,6 @@ protected:
 
 private:
     TBitmap bitmap_;
-    bool update_pending_ = false;
+    // The part of the picture asked to be repainted since the last paint.
+    QRect pending_;
 };

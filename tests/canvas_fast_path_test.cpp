@@ -181,7 +181,7 @@ TEST(CanvasFastPath, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesStayUnc
     bmp.SetHeight(50);
     TCanvas* c = bmp.GetCanvas();
     int changes = 0;
-    c->OnChange = [&] { ++changes; };
+    c->OnChange = [&](const TRect&) { ++changes; };
 
     hex_t a(20, 20, 30), b(30, 25, 30);
     b.stetec->Color = clYellow;

@@ -70,7 +70,7 @@ TEST_F(Canvas, RectangleTakesCornersInAnyOrderAndDrawsBothEdges)
 TEST_F(Canvas, TellsItsOwnerAfterEveryDrawing)
 {
     int calls = 0;
-    c->OnChange = [&] { ++calls; };
+    c->OnChange = [&](const TRect&) { ++calls; };
     const TPoint tri[3] = {{1, 1}, {10, 1}, {5, 8}};
     c->Polygon(tri, 2);
     c->Rectangle(1, 1, 5, 5);

@@ -85,6 +85,18 @@ TEST(Hex, HitTestIsTheInnerCircleWidenedByTruncation)
         EXPECT_EQ(h.obsahuje(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
 
+TEST(Hex, HitTestAgreesWithTheDistanceRuleAroundCellsOfEverySize)
+{
+    for (int height = 0; height <= 41; ++height) {
+        const hex_t h(7, -3, height);
+        const int r = h.vyska / 2;
+        for (int dy = -r - 3; dy <= r + 3; ++dy)
+            for (int dx = -r - 3; dx <= r + 3; ++dx)
+                ASSERT_EQ(h.obsahuje(7 + dx, -3 + dy), dx * dx + dy * dy < (r + 1) * (r + 1) ? 1 : 0)
+                    << "height " << height << " at " << dx << "," << dy;
+    }
+}
+
 TEST(Hex, CloneKeepsAChangedFillAndOwnsItsOwnPenAndBrush)
 {
     TBitmap a, b;

@@ -1,15 +1,19 @@
 #include "model/mapa.h"
 
+#include "edit_dialogs.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/econvert_error.h"
+#include "platform/image.h"
 #include "platform/radio_group.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,16 +27,8 @@ namespace {
 
 // A 3 x 3 map of hexes 40 high (44 wide) drawn on a real bitmap. Cells in list order run down
 // the columns: cell 0 at (33, 40), cell 3 at (66, 60), cell 4 at (66, 100).
-class MapaEditing : public ::testing::Test {
+class MapaEditing : public EditDialogs {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!MistoDlg)
-            MistoDlg = new TMistoDlg;
-        if (!HexDlg)
-            HexDlg = new THexDlg;
-    }
-
     void SetUp() override
     {
         nova_mapa();
@@ -46,13 +42,6 @@ protected:
             messages.push_back({text, caption});
             return IDOK;
         };
-    }
-
-    void TearDown() override
-    {
-        TForm::ModalAnswer = nullptr;
-        TApplication::MessageBoxAnswer = nullptr;
-        TColorDialog::ExecuteAnswer = nullptr;
     }
 
     void nova_mapa()
@@ -405,6 +394,135 @@ TEST_F(MapaEditing, DeletingWithoutASelectionWarnsAndLeavesTheFrameUntilTheNextF
 
     mapa->kresli(mapa->platno);
     EXPECT_EQ(frame_pixels(*m), 0);
+}
+
+struct PartialEditCase {
+    const char* name;
+    std::function<void()> edit;
+    TPoint shows;  // a pixel the edit must have changed
+    TColor colour; // to this colour
+};
+
+// A mark under the far cell 8 at (99, 120), where any full redraw paints white, shows whether an
+// edit near cell 0 redrew more than its neighbourhood.
+TEST_F(MapaEditing, AnEditRedrawsOnlyAroundWhatItChanged)
+{
+    const PartialEditCase cases[] = {
+        {"recolour", [&] {
+             hex_answers = {hex_ok(clRed)};
+             mapa->vyber_objekt(33, 40);
+         }, {33, 40}, clRed},
+        {"delete", [&] {
+             pridej(33, 40, 20, 20, clBlue);
+             mapa->vyber_objekt(33, 40);
+             mapa->vymaz_objekt();
+         }, {33, 46}, clWhite},
+        {"replace", [&] {
+             pridej(33, 40, 20, 20, clBlue);
+             mapa->vyber_objekt(33, 40);
+             mapa->vyber_objekt(30, 40);
+         }, {36, 46}, clBlack},
+        {"cancelled edit", [&] {
+             misto_t* m = pridej(33, 40, 20, 20, clBlue);
+             mapa->vyber_objekt(33, 40);
+             misto_answer = [](TMistoDlg&) { return mrCancel; };
+             mapa->vyber_objekt(33, 40);
+             EXPECT_EQ(mapa->vybrane_misto.objekt(), m);
+         }, {33, 46}, clBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nova_mapa();
+        hex_shown = 0;
+        misto_answer = nullptr;
+        TCanvas* canvas = mapa->platno;
+        canvas->Brush->Color = clLime;
+        canvas->Brush->Style = bsSolid;
+        canvas->FillRect(TRect(98, 119, 100, 121));
+
+        c.edit();
+
+        EXPECT_EQ(canvas->GetPixel(c.shows.x, c.shows.y), c.colour);
+        EXPECT_EQ(canvas->GetPixel(99, 120), clLime);
+        mapa->zrus_vyber();
+        mapa->kresli(canvas);
+        EXPECT_EQ(canvas->GetPixel(99, 120), clWhite) << "a full redraw paints over the mark";
+    }
+}
+
+// Collects the parts of a widget that it is asked to paint.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* widget) { widget->installEventFilter(this); }
+    QRect painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = painted.united(static_cast<QPaintEvent*>(event)->region().boundingRect());
+        return false;
+    }
+};
+
+QRect changedPixels(const QImage& before, const QImage& after)
+{
+    QRect out;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                out = out.united(QRect(x, y, 1, 1));
+    return out;
+}
+
+QRect qrect(const TRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
+
+// The same map on the bitmap of a shown image control: an edit repaints at least every pixel it
+// changed and nothing beyond what it marked as changed.
+TEST_F(MapaEditing, AnEditRepaintsOnlyTheRectangleItChanged)
+{
+    TImage image;
+    TBitmap* b = image.GetBitmap();
+    b->SetWidth(132);
+    b->SetHeight(180);
+    image.resize(132, 180);
+    mapa = std::make_unique<mapa_t>(b->GetCanvas(), 3, 3, &vzor);
+    mapa->kresli(mapa->platno);
+    image.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    PaintSpy spy(&image);
+
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::function<QRect()> bound; // what the edit may repaint, taken before it
+    };
+    misto_t* m = pridej(33, 120, 20, 20, clBlue);
+    const Case cases[] = {
+        {"recolour", [&] {
+             hex_answers = {hex_ok(clRed)};
+             mapa->vyber_objekt(66, 100);
+         }, [&] { return qrect(hex(4)->rozsah()); }},
+        {"select", [&] { mapa->vyber_objekt(33, 120); }, [&] { return qrect(m->rozsah(mapa->platno)); }},
+        {"delete", [&] { mapa->vymaz_objekt(); }, [&] { return qrect(m->rozsah(mapa->platno)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QCoreApplication::processEvents();
+        spy.painted = QRect();
+        const QRect bound = c.bound();
+        const QImage before = b->Image().copy();
+
+        c.edit();
+        QCoreApplication::processEvents();
+
+        const QRect changed = changedPixels(before, b->Image());
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_TRUE(spy.painted.contains(changed)) << "painted " << spy.painted.x() << "," << spy.painted.y()
+                                                   << " " << spy.painted.width() << "x" << spy.painted.height();
+        EXPECT_TRUE(bound.contains(spy.painted)) << "painted " << spy.painted.x() << "," << spy.painted.y() << " "
+                                                 << spy.painted.width() << "x" << spy.painted.height();
+    }
 }
 
 } // namespace

@@ -136,7 +136,7 @@ namespace {
 TEST_F(MapaDrawing, FullRedrawShowsTheWaitCursorUntilItEnds)
 {
     std::vector<bool> waiting;
-    bmp.GetCanvas()->OnChange = [&] {
+    bmp.GetCanvas()->OnChange = [&](const TRect&) {
         const QCursor* c = QGuiApplication::overrideCursor();
         waiting.push_back(c && c->shape() == Qt::WaitCursor);
     };

@@ -1,0 +1,155 @@
+#include "model/prekresleni.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// Beyond a quarter of the picture, and a few megabytes, keeping the surroundings would cost
+// about as much memory as the picture itself, and drawing the whole map is not much slower.
+constexpr std::int64_t kPodilZalohy = 4;
+constexpr std::int64_t kVzdyZalohovano = std::int64_t(1) << 20;
+
+// The parts of okoli outside oblast, as up to four bands: above, below, left and right.
+int pasy(const TRect& okoli, const TRect& oblast, TRect out[4])
+{
+    int n = 0;
+    auto pridej = [&](const TRect& r) {
+        if (!r.IsEmpty())
+            out[n++] = r;
+    };
+    const std::int32_t horni = std::clamp(oblast.Top, okoli.Top, okoli.Bottom);
+    const std::int32_t dolni = std::clamp(oblast.Bottom, horni, okoli.Bottom);
+    pridej(TRect(okoli.Left, okoli.Top, okoli.Right, horni));
+    pridej(TRect(okoli.Left, dolni, okoli.Right, okoli.Bottom));
+    pridej(TRect(okoli.Left, horni, std::clamp(oblast.Left, okoli.Left, okoli.Right), dolni));
+    pridej(TRect(std::clamp(oblast.Right, okoli.Left, okoli.Right), horni, okoli.Right, dolni));
+    return n;
+}
+
+TRect posunuty(const TRect& r, int dx, int dy) { return TRect(r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy); }
+
+} // namespace
+
+prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) : mapa_(mapa)
+{
+    TCanvas* c = mapa_.platno;
+    if (!c)
+        return;
+    const TRect obraz = c->GetClipRect();
+    for (const TRect& r : mapa_.neplatne_) {
+        const TRect oblast = Intersection(r, obraz);
+        if (oblast.IsEmpty())
+            continue;
+        cast_t& cast = casti_.emplace_back();
+        cast.oblast = oblast;
+        mapa_.hexy_v(oblast, cast.hexy);
+        for (const hex_t* h : cast.hexy)
+            cast.okoli = Union(cast.okoli, Intersection(h->rozsah(), obraz));
+    }
+    if (casti_.empty())
+        return;
+
+    // Places are few next to cells: one pass over them serves every part. A label's line is
+    // known before its width, which is asked for only when the line meets a part.
+    const int vyska_popisku = c->TextHeight("");
+    constexpr int kJakkoliSiroky = std::numeric_limits<std::int32_t>::max() / 2;
+    auto zarad = [&](misto_t* m) {
+        TRect rozsah = m->rozsah(kJakkoliSiroky, vyska_popisku);
+        bool sirka_znama = !m->ma_popisek();
+        for (cast_t& cast : casti_) {
+            if (Intersection(rozsah, cast.oblast).IsEmpty())
+                continue;
+            if (!sirka_znama) {
+                rozsah = m->rozsah(c->TextWidth(m->popisek), vyska_popisku);
+                sirka_znama = true;
+                if (Intersection(rozsah, cast.oblast).IsEmpty())
+                    continue;
+            }
+            cast.mista.push_back(m);
+            cast.okoli = Union(cast.okoli, Intersection(rozsah, obraz));
+        }
+    };
+    for (auto* n = mapa_.mista.prvni; n; n = n->dalsi)
+        if (n->objekt != bez)
+            zarad(n->objekt);
+    if (navic)
+        zarad(navic);
+
+    std::int64_t zaloha = 0;
+    int sirka = 0, vyska = 0;
+    for (const cast_t& cast : casti_) {
+        TRect p[4];
+        const int n = pasy(cast.okoli, cast.oblast, p);
+        for (int i = 0; i < n; ++i)
+            zaloha += p[i].Area();
+        if (n > 0) {
+            sirka = std::max(sirka, cast.okoli.Right - cast.okoli.Left);
+            vyska = std::max(vyska, cast.okoli.Bottom - cast.okoli.Top);
+        }
+    }
+    if (zaloha > kVzdyZalohovano && zaloha * kPodilZalohy > obraz.Area()) {
+        cela_ = true;
+        casti_.clear();
+        return;
+    }
+    if (sirka > 0 && vyska > 0) {
+        zaloha_ = std::make_unique<TBitmap>();
+        zaloha_->SetWidth(sirka);
+        zaloha_->SetHeight(vyska);
+    }
+}
+
+void prekresleni_t::proved()
+{
+    TCanvas* c = mapa_.platno;
+    if (cela_) {
+        mapa_.kresli(c);
+        return;
+    }
+    if (casti_.empty()) {
+        mapa_.neplatne_.clear();
+        return;
+    }
+    // The items of a part are drawn whole and what lies around the part is put back, so the
+    // only changes the owner must hear of are the parts themselves.
+    struct ticho_t {
+        TCanvas* c;
+        std::function<void(const TRect&)> posluchac;
+        ~ticho_t() { c->OnChange = std::move(posluchac); }
+    } ticho{c, std::move(c->OnChange)};
+    c->OnChange = nullptr;
+    try {
+        for (const cast_t& cast : casti_)
+            proved(cast);
+    } catch (...) {
+        // A part left half drawn may be wrong anywhere in its surroundings.
+        for (const cast_t& cast : casti_) {
+            mapa_.zneplatni(cast.okoli);
+            if (ticho.posluchac)
+                ticho.posluchac(cast.okoli);
+        }
+        throw;
+    }
+    mapa_.neplatne_.clear();
+    if (ticho.posluchac)
+        for (const cast_t& cast : casti_)
+            ticho.posluchac(cast.oblast);
+}
+
+void prekresleni_t::proved(const cast_t& cast)
+{
+    TCanvas* c = mapa_.platno;
+    TRect p[4];
+    const int n = pasy(cast.okoli, cast.oblast, p);
+    const int dx = -cast.okoli.Left, dy = -cast.okoli.Top;
+    for (int i = 0; i < n; ++i)
+        zaloha_->GetCanvas()->CopyRect(posunuty(p[i], dx, dy), c, p[i]);
+    for (hex_t* h : cast.hexy)
+        h->kresli(c);
+    for (misto_t* m : cast.mista)
+        m->kresli(c);
+    for (int i = 0; i < n; ++i)
+        c->CopyRect(p[i], zaloha_->GetCanvas(), posunuty(p[i], dx, dy));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/hex.h"
+#include "model/mapa.h"
+#include "objects/misto.h"
+#include "platform/bitmap.h"
+#include "platform/rect.h"
+
+#include <memory>
+#include <vector>
+
+// One redraw of the parts of a map's picture that no longer match its data. Everything it needs
+// is gathered when it is made, before the caller changes the map's lists, so that running it
+// allocates nothing: for each part the cells and places that meet it, and room for the pixels
+// around it that their drawing covers and that are put back afterwards.
+class prekresleni_t {
+public:
+    // bez is a place about to be taken out of the map, navic one about to be appended to it.
+    explicit prekresleni_t(mapa_t& mapa, const misto_t* bez = nullptr, misto_t* navic = nullptr);
+    prekresleni_t(const prekresleni_t&) = delete;
+    prekresleni_t& operator=(const prekresleni_t&) = delete;
+
+    // Leaves the marked parts as a full redraw would leave them and tells the picture's owner
+    // of those parts only.
+    void proved();
+
+private:
+    struct cast_t {
+        TRect oblast;      // the part brought up to date, within the picture
+        TRect okoli;       // everything the drawing below changes, within the picture
+        std::vector<hex_t*> hexy;
+        std::vector<misto_t*> mista;
+    };
+
+    void proved(const cast_t& cast);
+
+    mapa_t& mapa_;
+    std::vector<cast_t> casti_;
+    // Holds the pixels of a part's surroundings while the part is drawn.
+    std::unique_ptr<TBitmap> zaloha_;
+    // Set when the surroundings would be too large to keep: the whole map is drawn instead.
+    bool cela_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dialogs/hex_dlg.h"
+#include "dialogs/misto_dlg.h"
+#include "platform/application.h"
+#include "platform/color_dialog.h"
+#include "platform/form.h"
+
+#include <gtest/gtest.h>
+
+// For tests of map edits: the place and hex colour dialogs exist, and whatever a test answered
+// for dialogs, colour choosers and message boxes is forgotten after it.
+class EditDialogs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!MistoDlg)
+            MistoDlg = new TMistoDlg;
+        if (!HexDlg)
+            HexDlg = new THexDlg;
+    }
+
+    void TearDown() override
+    {
+        TForm::ModalAnswer = nullptr;
+        TApplication::MessageBoxAnswer = nullptr;
+        TColorDialog::ExecuteAnswer = nullptr;
+    }
+};
