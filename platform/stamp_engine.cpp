@@ -63,20 +63,27 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
             setPositions(stamp);
     }
     // All the room the queue will ever need, taken now, so that drawing never asks for more.
-    const std::size_t room = std::clamp<std::size_t>(std::size_t(width_) * std::size_t(height_) / 32, 1024, kQueue);
+    // A map's cells cover some 30 pixels or more each; room for that many at once in a big
+    // picture, and a little for the small pictures of dialogs and edits.
+    const std::size_t room = std::clamp<std::size_t>(std::size_t(width_) * std::size_t(height_) / 32, 64, kQueue);
+    const std::size_t bands = (std::size_t(height_) + kBand - 1) / kBand;
+    const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.assign(room, Op{nullptr, 0, 0});
     pending_.shrink_to_fit();
     order_.assign(3 * room, 0);
     order_.shrink_to_fit();
-    first_.assign(kMaxBands + 1, 0);
-    next_.assign(kMaxBands, 0);
-    reach_lo_.assign(kMaxBands, 0);
-    reach_hi_.assign(kMaxBands, 0);
+    first_.assign(bandRoom + 1, 0);
+    next_.assign(bandRoom, 0);
+    reach_lo_.assign(bandRoom, 0);
+    reach_hi_.assign(bandRoom, 0);
+    for (auto* v : {&first_, &next_})
+        v->shrink_to_fit();
+    reach_lo_.shrink_to_fit();
+    reach_hi_.shrink_to_fit();
     count_ = ordered_ = 0;
     band_lo_ = 0;
     band_hi_ = -1;
 
-    const std::size_t bands = (std::size_t(height_) + kBand - 1) / kBand;
     blank_ = usable && blank;
     white_lo_.clear();
     white_hi_.clear();
@@ -266,7 +273,7 @@ void TStampEngine::place(const Stamp& stamp, std::int64_t x, std::int64_t y, boo
     const int b0 = int((y + stamp.top) >> kBandShift), b1 = int((y + stamp.bottom - 1) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - b0 + 1);
     const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
-        && (count_ == 0 || std::max(band_hi_, b1) - std::min(band_lo_, b0) < kMaxBands);
+        && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
     if (!roomy)
         execute(false);
     if (count_ == 0) {
