@@ -2,19 +2,16 @@
 
 #include "platform/qt_drawing.h"
 
-#include <QPainter>
-#include <QPolygon>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <limits>
 
 namespace {
 
-constexpr int kMargin = 2;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // Beyond this many bands a blank picture is made white at once: it is a thin strip, and the
 // table of its white columns would cost more than it saves.
@@ -45,10 +42,6 @@ bool eligible(const TPen& pen)
 
 TStampEngine::TStampEngine() = default;
 
-// Every pixel QPainter sets for a polygon depends only on the corners relative to each other, the
-// pen and the brush: the corners are whole pixels, nothing is antialiased and, with an opaque
-// colour in copy mode, nothing depends on what lay underneath. So the pixels of one combination,
-// drawn once, serve every later polygon of it at any offset within the picture.
 void TStampEngine::SetTarget(QImage* image, bool blank)
 {
     Release();
@@ -60,7 +53,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     if (stride != stride_) {
         stride_ = stride;
         for (auto& [key, stamp] : stamps_)
-            setPositions(stamp);
+            stamp.SetStride(stride_);
     }
     // All the room the queue will ever need, taken now, so that drawing never asks for more.
     // A map's cells cover some 30 pixels or more each; room for that many at once in a big
@@ -118,7 +111,7 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
                 return false;
         return true;
     };
-    const Stamp* stamp = nullptr;
+    const TStamp* stamp = nullptr;
     if (recent_count_ > 0 && matches(recent_[last_])) {
         stamp = recent_[last_].stamp;
     } else {
@@ -139,7 +132,7 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     return drawn;
 }
 
-const TStampEngine::Stamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen,
+const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen,
                                                 const TBrush& brush, const TPoint* points, int count)
 {
     const std::int64_t x0 = points[0].x, y0 = points[0].y;
@@ -166,8 +159,8 @@ const TStampEngine::Stamp* TStampEngine::record(std::uint32_t penKey, std::uint3
             stamps_.clear();
             recent_count_ = last_ = next_recent_ = 0;
         }
-        Stamp stamp = make(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0);
-        setPositions(stamp);
+        TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0);
+        stamp.SetStride(stride_);
         found = stamps_.emplace(std::move(key), std::move(stamp)).first;
     }
     int slot;
@@ -190,78 +183,9 @@ const TStampEngine::Stamp* TStampEngine::record(std::uint32_t penKey, std::uint3
     return r.stamp;
 }
 
-TStampEngine::Stamp TStampEngine::make(const TPen& pen, const TBrush& brush, const TPoint* points, int count,
-                                       std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY)
-{
-    const int w = int(maxX - minX) + 1 + 2 * kMargin, h = int(maxY - minY) + 1 + 2 * kMargin;
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPolygon polygon(count);
-    for (int i = 0; i < count; ++i)
-        polygon.setPoint(i, int(points[i].x - minX) + kMargin, int(points[i].y - minY) + kMargin);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        DrawShape(p, pen, brush, [&] { p.drawPolygon(polygon); });
-    }
-    // QPainter leaves out a corner or two of the outline; every corner of it is drawn. Corners
-    // that all coincide make no polygon, and QPainter draws nothing for them.
-    const bool penShows = pen.Mode != pmNop && pen.Style != psClear;
-    if (penShows && (maxX > minX || maxY > minY))
-        for (const QPoint& corner : polygon)
-            image.setPixel(corner, ColorToRgb(PenColour(pen)));
-
-    // From image pixels to positions relative to the first corner.
-    const std::int64_t ox = minX - kMargin - points[0].x, oy = minY - kMargin - points[0].y;
-    Stamp stamp;
-    stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
-    stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
-    std::vector<int> rowOfSegment;
-    for (int y = 0; y < h; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w;) {
-            if (qAlpha(row[x]) == 0) {
-                ++x;
-                continue;
-            }
-            int end = x + 1;
-            while (end < w && qAlpha(row[end]) != 0)
-                ++end;
-            const Segment seg{0, std::int32_t(x + ox), std::int32_t(y + oy), end - x,
-                              std::int32_t(stamp.pixels.size())};
-            stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
-            stamp.segments.push_back(seg);
-            stamp.left = std::min(stamp.left, seg.dx);
-            stamp.right = std::max(stamp.right, seg.dx + seg.length);
-            stamp.top = std::min(stamp.top, seg.dy);
-            stamp.bottom = std::max(stamp.bottom, seg.dy + 1);
-            x = end;
-        }
-    }
-    if (stamp.segments.empty()) {
-        stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
-    } else {
-        stamp.row_first.assign(std::size_t(stamp.bottom - stamp.top) + 1, 0);
-        // Segments come row by row, so each row's first is counted and summed up.
-        for (const Segment& seg : stamp.segments)
-            ++stamp.row_first[std::size_t(seg.dy - stamp.top) + 1];
-        for (std::size_t r = 1; r < stamp.row_first.size(); ++r)
-            stamp.row_first[r] += stamp.row_first[r - 1];
-    }
-    stamp.segments.shrink_to_fit();
-    stamp.pixels.shrink_to_fit();
-    return stamp;
-}
-
-void TStampEngine::setPositions(Stamp& stamp) const
-{
-    for (Segment& seg : stamp.segments)
-        seg.pos = qsizetype(seg.dy) * stride_ + seg.dx;
-}
-
 // QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
 // crosses an edge of the picture is left to it; one wholly outside draws nothing.
-void TStampEngine::place(const Stamp& stamp, std::int64_t x, std::int64_t y, bool& drawn)
+void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn)
 {
     if (stamp.segments.empty() || x + stamp.right <= 0 || x + stamp.left >= width_ || y + stamp.bottom <= 0
         || y + stamp.top >= height_)
@@ -400,10 +324,10 @@ void TStampEngine::execute(bool final)
             const std::int32_t lo = band * kBand, hi = lo + kBand;
             for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
                 const Op& op = pending_[order_[k]];
-                const Stamp& s = *op.stamp;
+                const TStamp& s = *op.stamp;
                 const std::int32_t r0 = std::max(lo - op.y, s.top), r1 = std::min(hi - op.y, s.bottom);
-                const Segment* seg = s.segments.data() + s.row_first[std::size_t(r0 - s.top)];
-                const Segment* end = s.segments.data() + s.row_first[std::size_t(r1 - s.top)];
+                const TStamp::Segment* seg = s.segments.data() + s.row_first[std::size_t(r0 - s.top)];
+                const TStamp::Segment* end = s.segments.data() + s.row_first[std::size_t(r1 - s.top)];
                 std::uint32_t* origin = base + qsizetype(op.y) * stride_ + op.x;
                 const QRgb* pixels = s.pixels.data();
                 for (; seg != end; ++seg)

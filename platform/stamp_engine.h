@@ -3,6 +3,7 @@
 #include "platform/brush.h"
 #include "platform/pen.h"
 #include "platform/point.h"
+#include "platform/stamp.h"
 
 #include <QImage>
 #include <cstdint>
@@ -43,44 +44,27 @@ private:
     static constexpr int kMaxBands = 4096;
     static constexpr std::size_t kQueue = std::size_t(1) << 16;
 
-    // A run of drawn pixels in one row: where it lies relative to the first corner, in the
-    // picture's rows (pos) and as a column (dx), and where its colours are kept.
-    struct Segment {
-        qsizetype pos;
-        std::int32_t dx, dy, length, offset;
-    };
-    // The box holds every segment, right and bottom excluded; row_first[r - top] is the first
-    // segment of row r, row_first[bottom - top] the end.
-    struct Stamp {
-        std::vector<Segment> segments;
-        std::vector<std::uint32_t> row_first;
-        std::vector<QRgb> pixels;
-        std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
     // The last few combinations, compared with a polygon's corners before any key is made.
     struct Recent {
         std::uint32_t pen = 0, brush = 0;
         int count = 0;
         std::int32_t corners[2 * (kMaxCorners - 1)] = {};
-        const Stamp* stamp = nullptr;
+        const TStamp* stamp = nullptr;
     };
     // A stamp waiting to be copied, with the position of its first corner.
     struct Op {
-        const Stamp* stamp;
+        const TStamp* stamp;
         std::int32_t x, y;
     };
 
-    const Stamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
-                        const TPoint* points, int count);
-    static Stamp make(const TPen& pen, const TBrush& brush, const TPoint* points, int count,
-                      std::int64_t minX, std::int64_t minY, std::int64_t maxX, std::int64_t maxY);
-    void place(const Stamp& stamp, std::int64_t x, std::int64_t y, bool& drawn);
+    const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
+                         const TPoint* points, int count);
+    void place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn);
     void execute(bool final);
     std::uint32_t* bits();
     void whiten(int band, std::int32_t from, std::int32_t to);
     void unzero(int band, std::int32_t from, std::int32_t to);
     void fillWhite(int band, std::int32_t from, std::int32_t to);
-    void setPositions(Stamp& stamp) const;
 
     QImage* target_ = nullptr;
     std::uint32_t* bits_ = nullptr;
@@ -104,5 +88,5 @@ private:
     int recent_count_ = 0;
     int last_ = 0;
     int next_recent_ = 0;
-    std::unordered_map<std::u32string, Stamp> stamps_;
+    std::unordered_map<std::u32string, TStamp> stamps_;
 };
