@@ -2,47 +2,47 @@
 
 #include "platform/ein_out_error.h"
 #include "platform/eout_of_resources.h"
+#include "platform/huge_pages.h"
 #include "platform/write_buffer.h"
 
 #include <QImageWriter>
 #include <QFile>
 #include <QRandomGenerator>
-#include <cstdlib>
 #include <limits>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace {
 
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
 
 // Drawing a cell touches a dozen rows a whole picture width apart, so in a big picture every
-// row is a page of its own; huge pages spare the address translations. Null for small pictures
-// or when memory is short; the caller then asks QImage.
+// row is a page of its own; huge pages spare the address translations. The pixels start zero.
+// Null for small pictures or when memory is short; the caller then asks QImage.
 QImage hugePageImage(int width, int height)
 {
-#ifdef __linux__
-    constexpr std::size_t kHuge = std::size_t(2) << 20;
     const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
-    if (bytes < 4 * kHuge || std::size_t(width) * 4 > std::size_t(std::numeric_limits<int>::max()))
+    if (bytes < 4 * kHugePage || std::size_t(width) * 4 > std::size_t(std::numeric_limits<int>::max()))
         return QImage();
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* data = std::aligned_alloc(kHuge, rounded);
-    if (!data)
+    struct Mapping {
+        void* data;
+        std::size_t bytes;
+    };
+    auto* mapping = new Mapping{nullptr, (bytes + kHugePage - 1) / kHugePage * kHugePage};
+    mapping->data = MapHugePages(mapping->bytes);
+    if (!mapping->data) {
+        delete mapping;
         return QImage();
-    madvise(data, rounded, MADV_HUGEPAGE);
-    QImage image(static_cast<uchar*>(data), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
-                 [](void* p) { std::free(p); }, data);
+    }
+    auto release = [](void* info) {
+        auto* m = static_cast<Mapping*>(info);
+        UnmapHugePages(m->data, m->bytes);
+        delete m;
+    };
+    QImage image(static_cast<uchar*>(mapping->data), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+                 release, mapping);
     if (image.isNull())
-        std::free(data);
+        release(mapping);
     return image;
-#else
-    (void)width;
-    (void)height;
-    return QImage();
-#endif
 }
 
 } // namespace
@@ -64,16 +64,21 @@ void TBitmap::resize(int width, int height)
     const TRect shown(0, 0, std::max(width, width_), std::max(height, height_));
     image_ = QImage();
     width_ = height_ = 0;
+    bool zeroed = false;
     if (width > 0 && height > 0) {
         QImage image = hugePageImage(width, height);
-        if (image.isNull())
+        zeroed = !image.isNull();
+        if (!zeroed)
             image = QImage(width, height, QImage::Format_RGB32);
         if (image.isNull())
             throw EOutOfResources("Obrazek " + IntToStr(width) + " x " + IntToStr(height)
                                   + " bodu se nevejde do pameti");
-        image.fill(Qt::white);
+        if (!zeroed)
+            image.fill(Qt::white);
         image_ = std::move(image);
     }
+    // The cells cover most of a big map's picture, so white goes only where nothing is drawn.
+    canvas_.SetTarget(&image_, zeroed);
     width_ = width;
     height_ = height;
     if (canvas_.OnChange)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class TStampEngine;
+
 // The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
 // whatever settings a drawing leaves on them. Nothing is antialiased. Small solid polygons are
 // drawn from stamps: QPainter's own pixels for that shape and colours, recorded once.
@@ -48,26 +50,22 @@ public:
     // whoever shows the picture can repaint that part.
     std::function<void(const TRect& rect)> OnChange;
 
-    // Used by the bitmap: the image drawn into, and the end of drawing before it is read or resized.
-    void SetTarget(QImage* image);
+    // Used by the bitmap: the image drawn into, and the end of drawing before it is read or
+    // resized. A blank image's pixels are all zero; they read white once the canvas is flushed.
+    void SetTarget(QImage* image, bool blank = false);
     void Flush();
 
 private:
-    class Stamps;
-
     QPainter* painter();
-    std::uint32_t* pixels();
     bool drawable() const;
     void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    std::uint32_t* pixels();
+    void closeCorners(const TPoint* points, int count, bool extended);
 
     TPen pen_;
     TBrush brush_;
     TFont font_;
     QImage* target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
-    std::uint32_t* pixels_ = nullptr;
-    qsizetype stride_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    std::unique_ptr<Stamps> stamps_;
+    std::unique_ptr<TStampEngine> stamps_;
 };

@@ -1,21 +1,34 @@
 #include "platform/fixed_pool.h"
 
+#include "platform/huge_pages.h"
+
 #include <algorithm>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARK_PLAIN_ALLOCATION 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARK_PLAIN_ALLOCATION 1
-#endif
-#endif
-
 namespace {
 
-// Blocks start small, so that a lone prototype cell costs little, and double up to this.
-constexpr std::size_t kMaxBlock = std::size_t(1) << 20;
+// Blocks start small, so that a lone prototype cell costs little, and double up to one huge
+// page: a big map then takes its memory a huge page at a time, not in 4 KiB first touches.
+constexpr std::size_t kMaxBlock = kHugePage;
 constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
+
+void* newBlock(std::size_t bytes)
+{
+    if (bytes < kMaxBlock)
+        return ::operator new(bytes);
+    void* block = MapHugePages(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void freeBlock(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < kMaxBlock)
+        ::operator delete(block);
+    else
+        UnmapHugePages(block, bytes);
+}
 
 struct BlockHeader {
     void* next;
@@ -30,7 +43,6 @@ constexpr std::size_t kHeader = (sizeof(BlockHeader) + alignof(std::max_align_t)
 void* TFixedPool::Allocate(std::size_t size)
 {
 #ifdef TESSARK_PLAIN_ALLOCATION
-    // Under the address sanitizer every object gets its own chunk, so that it is checked.
     return ::operator new(size);
 #else
     if (size > slot_ || size + sizeof(void*) <= slot_)
@@ -72,8 +84,11 @@ void TFixedPool::Release(void* p, std::size_t size) noexcept
 void TFixedPool::grow()
 {
     block_bytes_ = block_bytes_ == 0 ? kFirstBlock : std::min(block_bytes_ * 2, kMaxBlock);
-    const std::size_t bytes = std::max(block_bytes_, kHeader + slot_);
-    char* block = static_cast<char*>(::operator new(bytes));
+    std::size_t bytes = std::max(block_bytes_, kHeader + slot_);
+    if (bytes >= kMaxBlock)
+        bytes = (bytes + kMaxBlock - 1) / kMaxBlock * kMaxBlock;
+    char* block = static_cast<char*>(newBlock(bytes));
+    reserved_ += bytes;
     *reinterpret_cast<BlockHeader*>(block) = BlockHeader{blocks_, bytes};
     blocks_ = block;
     next_ = block + kHeader;
@@ -85,9 +100,10 @@ void TFixedPool::releaseAll() noexcept
     while (blocks_) {
         auto* header = static_cast<BlockHeader*>(blocks_);
         blocks_ = header->next;
-        ::operator delete(header);
+        freeBlock(header, header->bytes);
     }
     free_ = nullptr;
     next_ = end_ = nullptr;
     block_bytes_ = 0;
+    reserved_ = 0;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,18 @@ struct Shape {
     std::vector<TPoint> points;
     TColor pen;
     TColor fill;
+    bool hollow = false;
 };
+
+// QPainter leaves out a corner or two of a thin outline; the platform draws every corner of a
+// closed polygon, unless all of them coincide.
+void closeCorners(QPainter& p, const QPolygon& polygon)
+{
+    if (polygon.boundingRect().width() <= 1 && polygon.boundingRect().height() <= 1)
+        return;
+    for (const QPoint& corner : polygon)
+        p.drawPoint(corner);
+}
 
 // Collects every polygon a scene draws, in drawing order, for the plain QPainter picture.
 class Scene {
@@ -55,8 +67,12 @@ public:
             for (const TPoint& pt : s.points)
                 polygon << QPoint(pt.x, pt.y);
             p.setPen(QPen(qcolor(s.pen), 0));
-            p.setBrush(qcolor(s.fill));
+            if (s.hollow)
+                p.setBrush(Qt::NoBrush);
+            else
+                p.setBrush(qcolor(s.fill));
             p.drawPolygon(polygon);
+            closeCorners(p, polygon);
         }
         return image;
     }
@@ -193,6 +209,7 @@ TEST(CanvasFastPath, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesStayUnc
             p.setPen(QPen(qcolor(h.pero->Color), 0));
             p.setBrush(qcolor(h.stetec->Color));
             p.drawPolygon(q);
+            closeCorners(p, q);
         };
         poly(a);
         p.setPen(QPen(Qt::black, 0, Qt::DotLine));
@@ -240,6 +257,145 @@ TEST(CanvasFastPath, PensThatAStampCannotCopyStillDrawTheirOwnWay)
         c->Polygon(square, 3);
         EXPECT_FALSE(patterned.Image() == plain.Image());
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every place the program makes has one colour for outline and fill; these stand wholly inside
+// the picture, where the stamps draw them, one row lower each time so that some start on every
+// row of a band of rows and many reach into the next.
+TEST(CanvasFastPath, PlacesOfOneColourAtEveryRowOffsetMatchPlainQPainter)
+{
+    const hex_t vzor(0, 0, 16);
+    mapa_t mapa(nullptr, 10, 14, &vzor);
+    const int width = mapa.sirka_v_pixelech(), height = mapa.vyska_v_pixelech();
+    const TColor colours[] = {clBlack, clMaroon, clNavy, clGreen};
+    for (int i = 0; i < 48; ++i) {
+        const TPoint centre(14 + (i % 12) * 12, 20 + i * 3 + i % 5);
+        const int side = 6 + i % 17;
+        const TColor colour = colours[i % 4];
+        mapa.mista.pridej(place(centre, side, side + i % 3, i % 2 ? mesto : vez, colour, colour).release());
+    }
+    // Each figure drawn hollow first, further right, in the colour it is filled with later: a
+    // stamp of the outline alone must not answer for the filled figure.
+    TBitmap bmp;
+    bmp.SetWidth(width);
+    bmp.SetHeight(height);
+    Scene scene;
+    for (auto* n = mapa.mista.prvni; n; n = n->dalsi) {
+        const misto_t& m = *n->objekt;
+        std::vector<TPoint> shifted(m.body, m.body + m.pocet_bodu);
+        for (TPoint& pt : shifted)
+            pt.x += width / 2;
+        TCanvas* c = bmp.GetCanvas();
+        c->Pen->Color = m.pero->Color;
+        c->Brush->Style = bsClear;
+        c->Polygon(shifted.data(), int(shifted.size()) - 1);
+        scene.shapes.push_back({shifted, m.pero->Color, m.pero->Color, true});
+    }
+    ASSERT_LT(20 + 47 * 3 + 4 + 12, height);
+    mapa.kresli(bmp.GetCanvas());
+    scene.addMap(mapa);
+    expectSamePixels(bmp.Image(), scene.paint(width, height));
+}
+
+// The table of recorded stamps is bounded; drawing goes on the same when it is full and starts
+// anew, with waiting stamps of the old table still to be copied.
+TEST(CanvasFastPath, MoreDistinctShapesThanTheStampTableHoldsMatchPlainQPainter)
+{
+    TBitmap bmp;
+    bmp.SetWidth(420);
+    bmp.SetHeight(330);
+    Scene scene;
+    std::vector<std::unique_ptr<hex_t>> cells;
+    for (int i = 0; i < 9000; ++i) {
+        // A common cell between distinct ones, as a map's own cells come between its places.
+        auto cell = std::make_unique<hex_t>(8 + (i % 100) * 4, 8 + (i / 100) * 3, i % 3 == 0 ? 10 : 8 + i % 7);
+        if (i % 3 != 0)
+            cell->stetec->Color = TColor(0x010203u * std::uint32_t(i) & 0xFFFFFFu);
+        cell->kresli(bmp.GetCanvas());
+        scene.add(*cell);
+        cells.push_back(std::move(cell));
+    }
+    expectSamePixels(bmp.Image(), scene.paint(420, 330));
+}
+
+// A new picture is not filled before drawing: wherever nothing is drawn it must read white,
+// after drawings in any order, however often the waiting stamps are copied in between.
+TEST(CanvasFastPath, AFreshPictureIsWhiteWhereverNothingIsDrawn)
+{
+    // A blank picture as the bitmap hands a big one over: every pixel zero.
+    QImage picture(320, 400, QImage::Format_RGB32);
+    std::memset(picture.bits(), 0, std::size_t(picture.sizeInBytes()));
+    TCanvas canvas;
+    canvas.SetTarget(&picture, true);
+    TCanvas* c = &canvas;
+    Scene scene;
+    std::vector<std::unique_ptr<hex_t>> cells;
+    auto cell = [&](int x, int y, TColor fill) {
+        cells.push_back(std::make_unique<hex_t>(x, y, 6));
+        cells.back()->stetec->Color = fill;
+        cells.back()->kresli(c);
+        scene.add(*cells.back());
+    };
+    // Thousands of small cells, far more than wait at once: right to left with columns left
+    // out, then after a gap bottom to top, then one cell far right on every other row of bands.
+    for (int x = 310; x > 160; x -= 3)
+        if (x % 4 != 0)
+            for (int y = 4; y < 396; y += 3)
+                cell(x, y, clYellow);
+    for (int y = 395; y > 0; y -= 4)
+        for (int x = 5; x < 100; x += 3)
+            cell(x, y, clAqua);
+    for (int y = 3; y < 400; y += 32)
+        cell(316, y, clRed);
+    ASSERT_GT(cells.size(), 7000u);
+    canvas.Flush();
+    expectSamePixels(picture, scene.paint(320, 400));
+
+    // A blank picture drawn on through the painter first is white beneath it too.
+    std::memset(picture.bits(), 0, std::size_t(picture.sizeInBytes()));
+    canvas.SetTarget(&picture, true);
+    Scene second;
+    c->Pen->Color = clBlack;
+    c->Brush->Style = bsClear;
+    c->Rectangle(5, 5, 100, 100);
+    hex_t h(150, 150, 20);
+    h.kresli(c);
+    second.add(h);
+    QImage expected = second.paint(320, 400);
+    {
+        QPainter p(&expected);
+        p.setPen(QPen(Qt::black, 0));
+        p.drawRect(5, 5, 95, 95);
+    }
+    canvas.Flush();
+    expectSamePixels(picture, expected);
+}
+
+// A big bitmap takes fresh memory and leaves it to the drawing; a small map in a corner of it
+// and a lone cell far off leave the rest white.
+TEST(CanvasFastPath, ABigFreshBitmapIsWhiteWhereverItsMapDoesNotReach)
+{
+    const hex_t vzor(0, 0, 30);
+    mapa_t mapa(nullptr, 20, 25, &vzor);
+    mapa.mista.pridej(place(TPoint(100, 100), 20, 20, vez, clRed, clRed).release());
+    TBitmap bmp;
+    bmp.SetWidth(1500);
+    bmp.SetHeight(1500);
+    mapa.kresli(bmp.GetCanvas());
+    hex_t lone(1400, 1300, 30);
+    lone.kresli(bmp.GetCanvas());
+    Scene scene;
+    scene.addMap(mapa);
+    scene.add(lone);
+    expectSamePixels(bmp.Image(), scene.paint(1500, 1500));
+    // Resized, it is white again before anything is drawn.
+    bmp.SetWidth(1600);
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(100, 100), clWhite);
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(1599, 1499), clWhite);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "objects/misto.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "tests/exact_polygon.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,14 @@ TEST(ExtremeSizes, PlacesOfEveryExtremeSizeDrawAndFrameWithinThePicture)
                 m.kresli_vybrany(bmp.GetCanvas());
                 misto_t copy(m);
                 copy.kresli(bmp.GetCanvas());
-                EXPECT_EQ(bmp.GetCanvas()->GetPixel(kSide, 0), clNone);
+
+                // The figure alone, outlined in another colour, lies where its corners say.
+                TBitmap figure;
+                freshPicture(figure);
+                misto_t bare(centre, s.vyska, s.sirka, kind, clRed, clBlue, "", 0, bez_popisku);
+                bare.kresli(figure.GetCanvas());
+                const PolygonCheck check = CheckPolygon(figure.Image(), bare.body, bare.pocet_bodu, ColorToRgb(clBlue));
+                EXPECT_EQ(check.wrong, 0) << check.first;
             }
 }
 

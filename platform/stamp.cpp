@@ -1,0 +1,83 @@
+#include "platform/stamp.h"
+
+#include "platform/qt_drawing.h"
+
+#include <QPainter>
+#include <QPolygon>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Room around the shape, so that nothing QPainter draws for it is cut off.
+constexpr int kMargin = 2;
+
+} // namespace
+
+TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
+                      std::int64_t minY, std::int64_t maxX, std::int64_t maxY)
+{
+    const int w = int(maxX - minX) + 1 + 2 * kMargin, h = int(maxY - minY) + 1 + 2 * kMargin;
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPolygon polygon(count);
+    for (int i = 0; i < count; ++i)
+        polygon.setPoint(i, int(points[i].x - minX) + kMargin, int(points[i].y - minY) + kMargin);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DrawShape(p, pen, brush, [&] { p.drawPolygon(polygon); });
+    }
+    // QPainter leaves out a corner or two of the outline; every corner of it is drawn. Corners
+    // that all coincide make no polygon, and QPainter draws nothing for them.
+    const bool penShows = pen.Mode != pmNop && pen.Style != psClear;
+    if (penShows && (maxX > minX || maxY > minY))
+        for (const QPoint& corner : polygon)
+            image.setPixel(corner, ColorToRgb(PenColour(pen)));
+
+    // From image pixels to positions relative to the first corner.
+    const std::int64_t ox = minX - kMargin - points[0].x, oy = minY - kMargin - points[0].y;
+    TStamp stamp;
+    stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
+    stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w;) {
+            if (qAlpha(row[x]) == 0) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < w && qAlpha(row[end]) != 0)
+                ++end;
+            const Segment seg{0, std::int32_t(x + ox), std::int32_t(y + oy), end - x,
+                              std::int32_t(stamp.pixels.size())};
+            stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
+            stamp.segments.push_back(seg);
+            stamp.left = std::min(stamp.left, seg.dx);
+            stamp.right = std::max(stamp.right, seg.dx + seg.length);
+            stamp.top = std::min(stamp.top, seg.dy);
+            stamp.bottom = std::max(stamp.bottom, seg.dy + 1);
+            x = end;
+        }
+    }
+    if (stamp.segments.empty()) {
+        stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
+    } else {
+        stamp.row_first.assign(std::size_t(stamp.bottom - stamp.top) + 1, 0);
+        // Segments come row by row, so each row's first is counted and summed up.
+        for (const Segment& seg : stamp.segments)
+            ++stamp.row_first[std::size_t(seg.dy - stamp.top) + 1];
+        for (std::size_t r = 1; r < stamp.row_first.size(); ++r)
+            stamp.row_first[r] += stamp.row_first[r - 1];
+    }
+    stamp.segments.shrink_to_fit();
+    stamp.pixels.shrink_to_fit();
+    return stamp;
+}
+
+void TStamp::SetStride(qsizetype stride)
+{
+    for (Segment& seg : segments)
+        seg.pos = qsizetype(seg.dy) * stride + seg.dx;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/brush.h"
+#include "platform/pen.h"
+#include "platform/point.h"
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+// The pixels QPainter sets for one polygon with one pen and brush, as runs of a row relative to
+// its first corner. They depend only on the corners relative to each other, the pen and the
+// brush: the corners are whole pixels, nothing is antialiased and, with an opaque colour in copy
+// mode, nothing depends on what lay underneath. So they serve every later polygon of that shape
+// and those colours at any offset within a picture.
+class TStamp {
+public:
+    // A run of drawn pixels in one row: where it lies relative to the first corner, in the
+    // picture's memory (pos) and as a column and row, and where its colours are kept.
+    struct Segment {
+        qsizetype pos;
+        std::int32_t dx, dy, length, offset;
+    };
+
+    std::vector<Segment> segments;
+    // row_first[r - top] is the first segment of row r, row_first[bottom - top] the end.
+    std::vector<std::uint32_t> row_first;
+    std::vector<QRgb> pixels;
+    // The box of every segment, right and bottom excluded.
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+
+    // Draws the polygon with QPainter once; min and max are the box of its corners.
+    static TStamp Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
+                         std::int64_t minY, std::int64_t maxX, std::int64_t maxY);
+    // Where each run lies in a picture of that many pixels a row.
+    void SetStride(qsizetype stride);
+};

@@ -1,0 +1,369 @@
+#include "platform/stamp_engine.h"
+
+#include "platform/qt_drawing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+// Beyond this many bands a blank picture is made white at once: it is a thin strip, and the
+// table of its white columns would cost more than it saves.
+constexpr std::size_t kMaxWhiteBands = std::size_t(1) << 16;
+
+// Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
+inline void copyRun(std::uint32_t* to, const QRgb* from, int length)
+{
+    if (length < 4) {
+        for (; length > 0; --length)
+            *to++ = *from++;
+        return;
+    }
+    // The last move overlaps the one before it instead of ending in single pixels.
+    const int last = length - 4;
+    for (int i = 0; i < last; i += 4)
+        std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
+    std::memcpy(to + last, from + last, 4 * sizeof(QRgb));
+}
+
+bool eligible(const TPen& pen)
+{
+    const bool plainStyle = pen.Style == psSolid || pen.Style == psInsideFrame || pen.Style == psClear;
+    return PlainPenMode(pen.Mode) && plainStyle && pen.Width <= 1;
+}
+
+} // namespace
+
+TStampEngine::TStampEngine() = default;
+
+void TStampEngine::SetTarget(QImage* image, bool blank)
+{
+    Release();
+    target_ = image;
+    const bool usable = image && !image->isNull();
+    width_ = usable ? image->width() : 0;
+    height_ = usable ? image->height() : 0;
+    const qsizetype stride = usable ? image->bytesPerLine() / qsizetype(sizeof(std::uint32_t)) : 0;
+    if (stride != stride_) {
+        stride_ = stride;
+        for (auto& [key, stamp] : stamps_)
+            stamp.SetStride(stride_);
+    }
+    // All the room the queue will ever need, taken now, so that drawing never asks for more.
+    // A map's cells cover some 30 pixels or more each; room for that many at once in a big
+    // picture, and a little for the small pictures of dialogs and edits.
+    const std::size_t room = std::clamp<std::size_t>(std::size_t(width_) * std::size_t(height_) / 32, 64, kQueue);
+    const std::size_t bands = (std::size_t(height_) + kBand - 1) / kBand;
+    const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
+    pending_.assign(room, Op{nullptr, 0, 0});
+    pending_.shrink_to_fit();
+    order_.assign(3 * room, 0);
+    order_.shrink_to_fit();
+    first_.assign(bandRoom + 1, 0);
+    next_.assign(bandRoom, 0);
+    reach_lo_.assign(bandRoom, 0);
+    reach_hi_.assign(bandRoom, 0);
+    for (auto* v : {&first_, &next_})
+        v->shrink_to_fit();
+    reach_lo_.shrink_to_fit();
+    reach_hi_.shrink_to_fit();
+    count_ = ordered_ = 0;
+    band_lo_ = 0;
+    band_hi_ = -1;
+
+    blank_ = usable && blank;
+    white_lo_.clear();
+    white_hi_.clear();
+    if (blank_ && bands > kMaxWhiteBands) {
+        image->fill(Qt::white);
+        blank_ = false;
+    }
+    if (blank_) {
+        white_lo_.assign(bands, 0);
+        white_hi_.assign(bands, 0);
+    }
+    white_lo_.shrink_to_fit();
+    white_hi_.shrink_to_fit();
+}
+
+bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
+{
+    if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
+        return false;
+    const std::uint32_t penKey = pen.Mode == pmNop || pen.Style == psClear ? 0 : ColorToRgb(PenColour(pen));
+    const std::uint32_t brushKey = brush.Style == bsClear ? 0 : ColorToRgb(brush.Color);
+    const std::int64_t x0 = points[0].x, y0 = points[0].y;
+
+    // A map alternates between a few combinations (its cells, towns and towers), so the last
+    // few are looked at first, the latest before the others.
+    auto matches = [&](const Recent& r) {
+        if (r.pen != penKey || r.brush != brushKey || r.count != count)
+            return false;
+        const std::int32_t* corner = r.corners;
+        for (int c = 1; c < count; ++c, corner += 2)
+            if ((points[c].x - x0 != corner[0]) | (points[c].y - y0 != corner[1]))
+                return false;
+        return true;
+    };
+    const TStamp* stamp = nullptr;
+    if (recent_count_ > 0 && matches(recent_[last_])) {
+        stamp = recent_[last_].stamp;
+    } else {
+        for (int i = 0; i < recent_count_; ++i)
+            if (i != last_ && matches(recent_[i])) {
+                stamp = recent_[i].stamp;
+                last_ = i;
+                break;
+            }
+    }
+    if (!stamp) {
+        stamp = record(penKey, brushKey, pen, brush, points, count);
+        if (!stamp)
+            return false;
+    }
+    bool drawn = true;
+    place(*stamp, x0, y0, drawn);
+    return drawn;
+}
+
+const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen,
+                                                const TBrush& brush, const TPoint* points, int count)
+{
+    const std::int64_t x0 = points[0].x, y0 = points[0].y;
+    std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    std::u32string key;
+    key.reserve(std::size_t(2 * count + 2));
+    key.push_back(penKey);
+    key.push_back(brushKey);
+    for (int i = 1; i < count; ++i) {
+        const std::int64_t dx = points[i].x - x0, dy = points[i].y - y0;
+        minX = std::min(minX, dx);
+        maxX = std::max(maxX, dx);
+        minY = std::min(minY, dy);
+        maxY = std::max(maxY, dy);
+        key.push_back(char32_t(std::uint32_t(dx)));
+        key.push_back(char32_t(std::uint32_t(dy)));
+    }
+    if (maxX - minX > kMaxSide || maxY - minY > kMaxSide)
+        return nullptr;
+    auto found = stamps_.find(key);
+    if (found == stamps_.end()) {
+        if (stamps_.size() >= kMaxStamps) {
+            execute(false);
+            stamps_.clear();
+            recent_count_ = last_ = next_recent_ = 0;
+        }
+        TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0);
+        stamp.SetStride(stride_);
+        found = stamps_.emplace(std::move(key), std::move(stamp)).first;
+    }
+    int slot;
+    if (recent_count_ < kRecent) {
+        slot = recent_count_++;
+    } else {
+        slot = next_recent_;
+        next_recent_ = (next_recent_ + 1) % kRecent;
+    }
+    Recent& r = recent_[slot];
+    r.pen = penKey;
+    r.brush = brushKey;
+    r.count = count;
+    for (int i = 1; i < count; ++i) {
+        r.corners[2 * i - 2] = points[i].x - points[0].x;
+        r.corners[2 * i - 1] = points[i].y - points[0].y;
+    }
+    r.stamp = &found->second;
+    last_ = slot;
+    return r.stamp;
+}
+
+// QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
+// crosses an edge of the picture is left to it; one wholly outside draws nothing.
+void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn)
+{
+    if (stamp.segments.empty() || x + stamp.right <= 0 || x + stamp.left >= width_ || y + stamp.bottom <= 0
+        || y + stamp.top >= height_)
+        return;
+    if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_) {
+        drawn = false;
+        return;
+    }
+    const int b0 = int((y + stamp.top) >> kBandShift), b1 = int((y + stamp.bottom - 1) >> kBandShift);
+    const std::size_t spans = std::size_t(b1 - b0 + 1);
+    const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
+        && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
+    if (!roomy)
+        execute(false);
+    if (count_ == 0) {
+        band_lo_ = b0;
+        band_hi_ = b1;
+    } else {
+        band_lo_ = std::min(band_lo_, b0);
+        band_hi_ = std::max(band_hi_, b1);
+    }
+    pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y)};
+    ordered_ += spans;
+}
+
+std::uint32_t* TStampEngine::bits()
+{
+    // QPainter on a picture reads and writes its pixels directly, so the stamps can write the
+    // same memory while the canvas's painter stays open.
+    if (!bits_)
+        bits_ = reinterpret_cast<std::uint32_t*>(target_->bits());
+    return bits_;
+}
+
+void TStampEngine::fillWhite(int band, std::int32_t from, std::int32_t to)
+{
+    if (from >= to)
+        return;
+    std::uint32_t* base = bits();
+    const int lo = band * kBand, hi = std::min(lo + kBand, height_);
+    for (int row = lo; row < hi; ++row)
+        std::fill_n(base + qsizetype(row) * stride_ + from, to - from, kWhite);
+}
+
+// A blank picture's pixels start zero, and no stamp pixel is zero (all are opaque): once a
+// band's stamps are in, what is still zero among the new columns they reach was never drawn and
+// turns white while those rows are in the cache. The final columns of a band stay one run,
+// widened to take these and any gap between.
+void TStampEngine::whiten(int band, std::int32_t from, std::int32_t to)
+{
+    std::int32_t& lo = white_lo_[std::size_t(band)];
+    std::int32_t& hi = white_hi_[std::size_t(band)];
+    if (lo >= hi) {
+        unzero(band, from, to);
+        lo = from;
+        hi = to;
+        return;
+    }
+    unzero(band, from, std::min(to, lo));
+    unzero(band, std::max(from, hi), to);
+    if (to < lo)
+        fillWhite(band, to, lo);
+    if (from > hi)
+        fillWhite(band, hi, from);
+    lo = std::min(lo, from);
+    hi = std::max(hi, to);
+}
+
+void TStampEngine::unzero(int band, std::int32_t from, std::int32_t to)
+{
+    if (from >= to)
+        return;
+    std::uint32_t* base = bits();
+    const int rowLo = band * kBand, rowHi = std::min(rowLo + kBand, height_);
+    for (int row = rowLo; row < rowHi; ++row) {
+        std::uint32_t* pixel = base + qsizetype(row) * stride_;
+        std::int32_t x = from;
+#if defined(__SSE2__)
+        // Most of it is drawn: four pixels are read at a time and only the undrawn written.
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 4 <= to; x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) != 0)
+                for (int k = 0; k < 4; ++k)
+                    if (pixel[x + k] == 0)
+                        pixel[x + k] = kWhite;
+        }
+#endif
+        for (; x < to; ++x)
+            if (pixel[x] == 0)
+                pixel[x] = kWhite;
+    }
+}
+
+// Walking the picture band by band, each band's stamps in the order they were drawn, gives every
+// pixel the same last writer as drawing them one by one, while a band's rows stay in the cache;
+// drawn one by one, a map's cells run down its columns and every row of a cell lands in another
+// cache line.
+void TStampEngine::execute(bool final)
+{
+    if (count_ > 0) {
+        const int bands = band_hi_ - band_lo_ + 1;
+        std::fill_n(first_.begin(), bands + 1, 0u);
+        for (int b = 0; b < bands; ++b) {
+            reach_lo_[std::size_t(b)] = std::numeric_limits<std::int32_t>::max();
+            reach_hi_[std::size_t(b)] = std::numeric_limits<std::int32_t>::min();
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Op& op = pending_[i];
+            const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
+            const int b1 = ((op.y + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+            for (int b = b0; b <= b1; ++b)
+                ++first_[std::size_t(b) + 1];
+            if (blank_)
+                for (int b = b0; b <= b1; ++b) {
+                    reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
+                    reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
+                }
+        }
+        for (int b = 0; b < bands; ++b) {
+            first_[std::size_t(b) + 1] += first_[std::size_t(b)];
+            next_[std::size_t(b)] = first_[std::size_t(b)];
+        }
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Op& op = pending_[i];
+            const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
+            const int b1 = ((op.y + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+            for (int b = b0; b <= b1; ++b)
+                order_[next_[std::size_t(b)]++] = std::uint32_t(i);
+        }
+        std::uint32_t* base = bits();
+        for (int b = 0; b < bands; ++b) {
+            if (first_[std::size_t(b)] == first_[std::size_t(b) + 1])
+                continue;
+            const int band = band_lo_ + b;
+            const std::int32_t lo = band * kBand, hi = lo + kBand;
+            for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
+                const Op& op = pending_[order_[k]];
+                const TStamp& s = *op.stamp;
+                const std::int32_t r0 = std::max(lo - op.y, s.top), r1 = std::min(hi - op.y, s.bottom);
+                const TStamp::Segment* seg = s.segments.data() + s.row_first[std::size_t(r0 - s.top)];
+                const TStamp::Segment* end = s.segments.data() + s.row_first[std::size_t(r1 - s.top)];
+                std::uint32_t* origin = base + qsizetype(op.y) * stride_ + op.x;
+                const QRgb* pixels = s.pixels.data();
+                for (; seg != end; ++seg)
+                    copyRun(origin + seg->pos, pixels + seg->offset, seg->length);
+            }
+            if (blank_)
+                whiten(band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
+        }
+        count_ = ordered_ = 0;
+        band_lo_ = 0;
+        band_hi_ = -1;
+    }
+    if (final && blank_) {
+        for (std::size_t band = 0; band < white_lo_.size(); ++band) {
+            const std::int32_t lo = white_lo_[band], hi = white_hi_[band];
+            if (lo >= hi) {
+                fillWhite(int(band), 0, width_);
+            } else {
+                fillWhite(int(band), 0, lo);
+                fillWhite(int(band), hi, width_);
+            }
+        }
+        blank_ = false;
+        white_lo_ = {};
+        white_hi_ = {};
+    }
+}
+
+void TStampEngine::Finish()
+{
+    if (target_ && !target_->isNull())
+        execute(true);
+}
+
+void TStampEngine::Release()
+{
+    Finish();
+    bits_ = nullptr;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/brush.h"
+#include "platform/pen.h"
+#include "platform/point.h"
+#include "platform/stamp.h"
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Draws small solid polygons from stamps: the pixels QPainter sets for one shape and pair of
+// colours, recorded once and copied for every later polygon of that combination. Copies wait in
+// a queue whose room is taken when the picture is set; a full queue is copied out, band by band
+// of rows. A blank picture reads white: what the stamps leave of a band turns white as they are
+// copied into it, the rest of the picture when the waiting stamps are finished.
+class TStampEngine {
+public:
+    TStampEngine();
+    TStampEngine(const TStampEngine&) = delete;
+    TStampEngine& operator=(const TStampEngine&) = delete;
+
+    // The picture drawn into; blank when all its pixels are zero and are to read white.
+    void SetTarget(QImage* image, bool blank);
+    // False when the polygon is not for stamps (a pen mode, style or width that reads or
+    // patterns, too many corners, too large a shape, a cut at an edge): the caller draws it,
+    // after Finish. Otherwise it is drawn, or waits to be.
+    bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count);
+    // Copies every waiting stamp and makes the rest of a blank picture white.
+    void Finish();
+    // Finish, then forget the picture's pixels: the bitmap may hand the picture out, and a
+    // shared picture moves its pixels when next written.
+    void Release();
+
+private:
+    static constexpr int kMaxCorners = 32;
+    static constexpr std::int64_t kMaxSide = 256;
+    static constexpr std::size_t kMaxStamps = 4096;
+    static constexpr int kRecent = 4;
+    static constexpr int kBandShift = 4;
+    static constexpr int kBand = 1 << kBandShift;
+    static constexpr int kMaxBands = 4096;
+    static constexpr std::size_t kQueue = std::size_t(1) << 16;
+
+    // The last few combinations, compared with a polygon's corners before any key is made.
+    struct Recent {
+        std::uint32_t pen = 0, brush = 0;
+        int count = 0;
+        std::int32_t corners[2 * (kMaxCorners - 1)] = {};
+        const TStamp* stamp = nullptr;
+    };
+    // A stamp waiting to be copied, with the position of its first corner.
+    struct Op {
+        const TStamp* stamp;
+        std::int32_t x, y;
+    };
+
+    const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
+                         const TPoint* points, int count);
+    void place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn);
+    void execute(bool final);
+    std::uint32_t* bits();
+    void whiten(int band, std::int32_t from, std::int32_t to);
+    void unzero(int band, std::int32_t from, std::int32_t to);
+    void fillWhite(int band, std::int32_t from, std::int32_t to);
+
+    QImage* target_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+
+    std::vector<Op> pending_;
+    std::size_t count_ = 0;
+    std::vector<std::uint32_t> order_;
+    std::size_t ordered_ = 0;
+    int band_lo_ = 0, band_hi_ = -1;
+    std::vector<std::uint32_t> first_, next_;
+    std::vector<std::int32_t> reach_lo_, reach_hi_;
+
+    // Per band of a blank picture, the columns already final; empty once it is whole.
+    bool blank_ = false;
+    std::vector<std::int32_t> white_lo_, white_hi_;
+
+    Recent recent_[kRecent];
+    int recent_count_ = 0;
+    int last_ = 0;
+    int next_recent_ = 0;
+    std::unordered_map<std::u32string, TStamp> stamps_;
+};
