@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QStatusTipEvent>
+#include <csignal>
 #include <new>
 
 TApplication* Application = nullptr;
@@ -9,6 +10,9 @@ TApplication* Application = nullptr;
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     Application = this;
+    // A file size limit then fails the write (EFBIG), which is reported, instead of ending the
+    // program with every map in it.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 TApplication::~TApplication()
