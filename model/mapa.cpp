@@ -108,9 +108,10 @@ void mapa_t::vyber_objekt(int x, int y)
                 kresli(platno);
                 throw;
             }
-            delete vybrane_misto.odeber();
+            // Added before the old one goes, so that running out of memory loses neither.
             mista.pridej(nove.get());
             nove.release();
+            delete vybrane_misto.odeber();
         }
         vybrane_misto.vynuluj();
         kresli(platno);

@@ -25,4 +25,5 @@ protected:
 private:
     TBitmap bitmap_;
     bool update_pending_ = false;
+    bool paint_failed_ = false;
 };
