@@ -19,7 +19,10 @@ mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
         const int x = static_cast<int>(std::int64_t(i) * W * 0.75);
         for (int j = 1; j <= pocet_radku; ++j) {
             const int y = j * H + (i % 2 == 0 ? H / 2 : 0);
-            hexy.pridej(new hex_t(x, y, *vzor));
+            // Held until the list has its node, so that running out of memory there loses nothing.
+            auto hex = std::make_unique<hex_t>(x, y, *vzor);
+            hexy.pridej(hex.get());
+            hex.release();
         }
     }
 }
