@@ -5,8 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <dlfcn.h>
 #include <new>
 #include <pthread.h>
@@ -14,7 +13,7 @@
 // The allocation seam: while armed, the Nth allocation made by the program's own code (this
 // binary, or the standard library on its behalf) on the user-interface thread fails, and with
 // `lasting` every one after it too. Allocations inside Qt's libraries are left alone, since
-// Qt does not pass a failure on to its caller but ends the process.
+// much of Qt cannot carry an exception through its own frames and ends the process instead.
 namespace seam {
 
 bool armed = false;
@@ -73,41 +72,43 @@ struct Disarm {
     ~Disarm() { disarm(); }
 };
 
-void* allocate(std::size_t size, const void* caller)
+// The definition this one stands in front of: the library's, or the sanitizer's, which then
+// still checks that each allocation is freed the way it was made.
+template <class Fn>
+Fn next(const char* name)
 {
-    if (refuse(caller))
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
+
+using Plain = void* (*)(std::size_t);
+using NoThrow = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 
 } // namespace seam
 
-void* operator new(std::size_t size) { return seam::allocate(size, __builtin_return_address(0)); }
-void* operator new[](std::size_t size) { return seam::allocate(size, __builtin_return_address(0)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+void* operator new(std::size_t size)
 {
-    try {
-        return seam::allocate(size, __builtin_return_address(0));
-    } catch (...) {
-        return nullptr;
-    }
+    static const auto real = seam::next<seam::Plain>("_Znwm");
+    if (seam::refuse(__builtin_return_address(0)))
+        throw std::bad_alloc();
+    return real(size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+void* operator new[](std::size_t size)
 {
-    try {
-        return seam::allocate(size, __builtin_return_address(0));
-    } catch (...) {
-        return nullptr;
-    }
+    static const auto real = seam::next<seam::Plain>("_Znam");
+    if (seam::refuse(__builtin_return_address(0)))
+        throw std::bad_alloc();
+    return real(size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    static const auto real = seam::next<seam::NoThrow>("_ZnwmRKSt9nothrow_t");
+    return seam::refuse(__builtin_return_address(0)) ? nullptr : real(size, tag);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    static const auto real = seam::next<seam::NoThrow>("_ZnamRKSt9nothrow_t");
+    return seam::refuse(__builtin_return_address(0)) ? nullptr : real(size, tag);
+}
 
 namespace {
 
