@@ -176,6 +176,47 @@ TEST_F(OutOfMemoryTest, ReportOfRunningOutOfMemoryNeedsNoMemory)
     }
 }
 
+// A widget whose painting runs out of memory, as a picture's painting may.
+class FailingPainter : public QWidget {
+public:
+    int painted = 0;
+    int reports_while_painting = 0;
+    const std::vector<Message>* messages = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        ++painted;
+        const std::size_t before = messages->size();
+        try {
+            throw std::bad_alloc();
+        } catch (...) {
+            Application->HandleExceptionLater();
+        }
+        reports_while_painting += int(messages->size() - before);
+    }
+};
+
+// No box opens inside painting: the report comes once the event is over, and painting that
+// fails again before it comes adds no second report.
+TEST_F(OutOfMemoryTest, PaintingThatRunsOutOfMemoryIsReportedOnceAfterTheEvent)
+{
+    FailingPainter widget;
+    widget.messages = &messages;
+    widget.resize(40, 30);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    const int before = widget.painted;
+    QCoreApplication::processEvents();
+    messages.clear();
+    widget.repaint();
+    widget.repaint();
+    EXPECT_EQ(widget.painted, before + 2);
+    EXPECT_EQ(widget.reports_while_painting, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, (std::vector<Message>{{"Nedostatek pameti", "Tessark"}}));
+}
+
 // A map that opened has all it needs to be shown: with every allocation refused, its window
 // still paints its whole picture, after an edit too, and nothing is reported.
 TEST_F(OutOfMemoryTest, MapThatOpenedIsPaintedWithoutNewMemory)
