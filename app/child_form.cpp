@@ -69,6 +69,8 @@ void TChildForm::FormCreate()
     bitmap->SetHeight(H);
     bitmap->SetWidth(W);
     mapa->kresli(bitmap->GetCanvas());
+    // Finished now, so that painting needs nothing more and a map short of memory opens no window.
+    bitmap->Image();
 }
 
 void TChildForm::SetClientHeight(int height)
@@ -113,4 +115,6 @@ void TChildForm::ImageMouseDown(TMouseButton button, int x, int y)
     case 4: mapa->vloz_misto(x, y); break;
     default: break;
     }
+    // Memory the drawing still needs is taken here, where running out of it can be reported.
+    Image->GetBitmap()->Image();
 }

@@ -257,8 +257,10 @@ void TMainForm::VymazClick()
 {
     aktivni_nastroj = Vymaz->isChecked() ? 2 : 0;
     if (Vymaz->isChecked())
-        if (TChildForm* child = ActiveMDIChild())
+        if (TChildForm* child = ActiveMDIChild()) {
             child->mapa->vymaz_objekt();
+            child->Image->GetBitmap()->Image();
+        }
 }
 
 void TMainForm::PopisekClick() { aktivni_nastroj = Popisek->isChecked() ? 3 : 0; }
@@ -303,6 +305,8 @@ void TMainForm::SaveAs1Click()
 
 void TMainForm::Redraw1Click()
 {
-    if (TChildForm* child = ActiveMDIChild())
+    if (TChildForm* child = ActiveMDIChild()) {
         child->mapa->kresli(child->Image->GetBitmap()->GetCanvas());
+        child->Image->GetBitmap()->Image();
+    }
 }

@@ -23,7 +23,10 @@ mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
     for (int i = 1; i <= pocet_sloupcu; ++i) {
         for (int j = 1; j <= pocet_radku; ++j, ++k) {
             const TPoint s = stred_hexu(i, j, H, W);
-            hexy.pridej(new hex_t(s.x, s.y, *vzor));
+            // Held until the list has its node, so that running out of memory there loses nothing.
+            auto hex = std::make_unique<hex_t>(s.x, s.y, *vzor);
+            hexy.pridej(hex.get());
+            hex.release();
             if (k % kKrokRejstriku == 0)
                 rejstrik_.push_back(hexy.posledni);
         }
@@ -198,9 +201,10 @@ void mapa_t::vyber_objekt(int x, int y)
             zneplatni(vybrane->rozsah(platno));
             zneplatni(nove->rozsah(platno));
             prekresleni_t prekresleni(*this, vybrane, nove.get());
-            delete vybrane_misto.odeber();
+            // Added before the old one goes, so that running out of memory loses neither.
             mista.pridej(nove.get());
             nove.release();
+            delete vybrane_misto.odeber();
             vybrane_misto.vynuluj();
             prekresleni.proved();
         } else {

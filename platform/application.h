@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
+
+class QMessageBox;
+class QTimer;
 
 inline constexpr int MB_OK = 0;
 inline constexpr int IDOK = 1;
@@ -34,8 +38,12 @@ public:
     int MessageBox(const String& text, const String& caption, int flags = MB_OK);
     // The standard report: a box captioned with the title that shows the exception's message.
     void ShowException(const std::exception& e);
-    // Reports the exception being handled; call it only inside a catch block.
-    void HandleException();
+    // Reports the exception being handled; call it only inside a catch block. Running out of
+    // memory is reported with a box and a text made at start-up, since nothing more may be had.
+    void HandleException() noexcept;
+    // The same report, shown once the event being handled is over: inside painting no box may
+    // open. Only the first of several waiting exceptions is reported.
+    void HandleExceptionLater() noexcept;
 
     // The long part of the hint under the pointer or of the highlighted menu entry.
     String Hint;
@@ -50,6 +58,16 @@ public:
 
     // A test sets this to answer every message box instead of a person; it gets text and caption.
     static inline std::function<int(const String&, const String&)> MessageBoxAnswer;
+
+private:
+    void report_out_of_memory() noexcept;
+    void report_later();
+
+    const String out_of_memory_ = "Nedostatek pameti";
+    const String unknown_ = "Neznama chyba";
+    std::unique_ptr<QMessageBox> out_of_memory_box_;
+    std::unique_ptr<QTimer> later_;
+    std::exception_ptr waiting_;
 };
 
 extern TApplication* Application;

@@ -2,12 +2,12 @@
 
 #include "platform/ein_out_error.h"
 #include "platform/eout_of_resources.h"
+#include "platform/file_writer.h"
 #include "platform/huge_pages.h"
 #include "platform/write_buffer.h"
 
 #include <QImageWriter>
-#include <QFile>
-#include <QRandomGenerator>
+#include <cstdlib>
 #include <limits>
 
 
@@ -91,45 +91,18 @@ const QImage& TBitmap::Image()
     return image_;
 }
 
-// Written beside the target, which is removed only once the new file is whole; the new one then
-// takes its name. Nothing is forced to disk, not even by renaming over the old file, which makes
-// the file system write the whole picture out at once: that would cost more than the save itself.
 void TBitmap::SaveToFile(const String& file_name)
 {
     const QImage& image = Image();
     if (image.isNull())
         throw EInOutError("Prazdny obrazek nelze ulozit do souboru " + file_name);
-    const QString target = ToQString(file_name);
-    QFile file;
-    for (int attempt = 0; !file.isOpen(); ++attempt) {
-        file.setFileName(target + ".tmp" + QString::number(QRandomGenerator::global()->generate(), 36));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && (file.error() != QFileDevice::OpenError
-                                                                     || !file.exists() || attempt >= 16))
-            throw EInOutError("Soubor " + file_name + " nelze vytvorit: " + FromQString(file.errorString()));
-    }
-    auto fail = [&](const QString& why) {
-        file.remove();
-        throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(why));
-    };
+    TFileWriter file(file_name);
     {
         TWriteBuffer buffer(&file, kWriteChunk);
         QImageWriter writer(&buffer, "BMP");
-        if (!writer.write(image))
-            fail(writer.errorString());
-        if (!buffer.Drain())
-            fail(buffer.errorString());
+        // A refused write is reported by the file, which knows the system's reason.
+        if ((!writer.write(image) || !buffer.Drain()) && !file.Failed())
+            throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(writer.errorString()));
     }
-    const QFileDevice::Permissions kept = QFile::permissions(target);
-    if (kept != QFileDevice::Permissions())
-        file.setPermissions(kept);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        fail(file.errorString());
-    QFile old(target);
-    if (old.exists() && !old.remove())
-        fail(old.errorString());
-    // With the old file gone the new one is the only copy: keep it under its own name.
-    if (!file.rename(target))
-        throw EInOutError("Obrazek zustal v souboru " + FromQString(file.fileName()) + ", nelze jej prejmenovat na "
-                          + file_name + ": " + FromQString(file.errorString()));
+    file.Commit();
 }

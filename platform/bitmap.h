@@ -19,7 +19,7 @@ public:
     void SetHeight(int height);
     TCanvas* GetCanvas() { return &canvas_; }
 
-    // Writes a Windows bitmap file. The old file, if any, is replaced only once the new one is complete.
+    // Writes a Windows bitmap file; the old file, if any, is replaced only by the complete new one.
     void SaveToFile(const String& file_name);
 
     // The picture with every drawing finished, for showing it.

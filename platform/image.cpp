@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 TImage::TImage(QWidget* parent) : QWidget(parent)
 {
@@ -22,10 +23,17 @@ TImage::TImage(QWidget* parent) : QWidget(parent)
 void TImage::paintEvent(QPaintEvent* event)
 {
     pending_ = QRect();
-    QPainter painter(this);
-    const QImage& image = bitmap_.Image();
-    if (!image.isNull())
-        painter.drawImage(event->rect().topLeft(), image, event->rect());
+    try {
+        QPainter painter(this);
+        const QImage& image = bitmap_.Image();
+        if (!image.isNull())
+            painter.drawImage(event->rect().topLeft(), image, event->rect());
+        paint_failed_ = false;
+    } catch (...) {
+        // A box opened inside painting would fail again on every repaint: one report, afterwards.
+        if (!std::exchange(paint_failed_, true))
+            Application->HandleExceptionLater();
+    }
 }
 
 void TImage::mousePressEvent(QMouseEvent* event)

@@ -26,4 +26,5 @@ private:
     TBitmap bitmap_;
     // The part of the picture asked to be repainted since the last paint.
     QRect pending_;
+    bool paint_failed_ = false;
 };

@@ -1,7 +1,5 @@
 #include "platform/bitmap.h"
 
-#include "platform/ein_out_error.h"
-
 #include <QDir>
 #include <QtEndian>
 #include <QFile>
@@ -57,27 +55,6 @@ TEST(Bitmap, SavedFileIsAWindowsBitmapOfTheFullPicture)
     ASSERT_EQ(back.size(), QSize(41, 30));
     EXPECT_EQ(RgbToColor(back.pixel(5, 5)), 0x00336699u);
     EXPECT_EQ(RgbToColor(back.pixel(40, 29)), clWhite);
-}
-
-TEST(Bitmap, FailedSaveKeepsTheExistingFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("stary.bmp");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
-    TBitmap empty;
-    EXPECT_THROW(empty.SaveToFile(FromQString(path)), EInOutError);
-    EXPECT_THROW(empty.SaveToFile(FromQString(dir.filePath("missing/dir/x.bmp"))), EInOutError);
-    TBitmap bmp;
-    bmp.SetHeight(2);
-    bmp.SetWidth(2);
-    EXPECT_THROW(bmp.SaveToFile(FromQString(dir.filePath("missing/x.bmp"))), EInOutError);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
 } // namespace

@@ -1,0 +1,416 @@
+#include "platform/file_writer.h"
+
+#include "model/hex.h"
+#include "model/mapa.h"
+#include "platform/bitmap.h"
+#include "platform/ein_out_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <grp.h>
+#include <random>
+#include <set>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+QByteArray read_all(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+void write_all(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Equal bytes; otherwise the sizes and the first place where they differ.
+::testing::AssertionResult same_bytes(const QByteArray& got, const QByteArray& want)
+{
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        ++at;
+    return ::testing::AssertionFailure() << got.size() << " bytes where " << want.size()
+                                         << " were expected, first difference at " << at;
+}
+
+std::set<std::string> entries(const QString& dir)
+{
+    std::set<std::string> out;
+    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        out.insert(name.toStdString());
+    return out;
+}
+
+unsigned mode_of(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// How a save ends in a child process: what the save threw ("" when it saved), or how the
+// process itself ended when it did not get that far.
+struct ChildEnd {
+    bool exited = false;
+    int signal = 0;
+    std::string thrown;
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Runs body in a child process, as the user nobody when we are root (a plain user meets the
+// same refusals as itself), with the file size limit in bytes when one is given.
+ChildEnd in_child(const std::function<void()>& body, bool as_user, rlim_t file_limit = RLIM_INFINITY)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(out[0]);
+        bool ready = true;
+        if (as_user && ::geteuid() == 0)
+            ready = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        if (file_limit != RLIM_INFINITY) {
+            const rlimit limit{file_limit, file_limit};
+            ready = ready && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        }
+        std::string thrown = ready ? "" : "(child not set up)";
+        if (ready) {
+            try {
+                body();
+            } catch (const std::exception& e) {
+                thrown = std::string("!") + e.what();
+            }
+        }
+        (void)!::write(out[1], thrown.data(), thrown.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    ChildEnd end;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        end.thrown.append(buffer, std::size_t(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    end.exited = WIFEXITED(status);
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (!end.thrown.empty() && end.thrown[0] == '!')
+        end.thrown.erase(0, 1);
+    return end;
+}
+
+// A small tmpfs where root may mount one; otherwise the device fills up through the test seam.
+class FullDevice {
+public:
+    explicit FullDevice(const QString& where) : path_(QFile::encodeName(where))
+    {
+        ::mkdir(path_.constData(), 0777);
+        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=1m,mode=0777") == 0;
+        if (!mounted_)
+            TFileWriter::FaultsForTest = {ENOSPC, 512 * 1024, 0};
+    }
+    ~FullDevice()
+    {
+        if (mounted_)
+            ::umount2(path_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray path_;
+    bool mounted_ = false;
+};
+
+enum class Run { Here, AsUser, FileLimit };
+
+struct FaultCase {
+    const char* what;
+    // Lays out the folder; returns the name to save to, relative to the folder.
+    std::function<QString(const QString& dir, const QByteArray& old)> prepare;
+    Run run;
+    // The error whose text the report must name; 0 when the picture is saved.
+    int cause;
+    // The report's words: "nelze vytvorit" of a new file only.
+    const char* verb;
+    // The file that must afterwards hold the old bytes or, when saved, the new ones.
+    const char* holder;
+    // The holder's mode afterwards; 0 for the mode of a new file.
+    unsigned mode;
+};
+
+class FileWriterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // About 3.9 MB as a file: over a 1 MiB size limit and over the small device.
+        picture = new TBitmap;
+        picture->SetHeight(1000);
+        picture->SetWidth(1300);
+        TCanvas* c = picture->GetCanvas();
+        c->Brush->Color = 0x00336699;
+        c->FillRect(TRect(100, 100, 900, 700));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vzor.bmp");
+        picture->SaveToFile(FromQString(path));
+        new_bytes = read_all(path);
+    }
+    static void TearDownTestSuite()
+    {
+        delete picture;
+        picture = nullptr;
+    }
+    void TearDown() override { TFileWriter::FaultsForTest = {}; }
+
+    static inline TBitmap* picture = nullptr;
+    static inline QByteArray new_bytes;
+};
+
+TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesItsCause)
+{
+    ASSERT_GT(new_bytes.size(), 3'700'000);
+    const bool root = ::geteuid() == 0;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned new_mode = 0666u & ~unsigned(mask);
+    const QString long_name = QString(246, 'm') + ".bmp";
+
+    const FaultCase cases[] = {
+        {"a new file", [](const QString&, const QByteArray&) { return QString("nova.bmp"); },
+         Run::Here, 0, "", "nova.bmp", 0},
+        {"over an existing file", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0604);
+             return QString("mapa.bmp");
+         }, Run::Here, 0, "", "mapa.bmp", 0604},
+        {"the rename refused", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             TFileWriter::FaultsForTest.rename = EIO;
+             return QString("mapa.bmp");
+         }, Run::Here, EIO, "nelze zapsat", "mapa.bmp", 0},
+        {"a full device", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/plny/mapa.bmp", old);
+             return QString("plny/mapa.bmp");
+         }, Run::Here, ENOSPC, "nelze zapsat", "plny/mapa.bmp", 0},
+        {"a file size limit", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             return QString("mapa.bmp");
+         }, Run::FileLimit, EFBIG, "nelze zapsat", "mapa.bmp", 0},
+        {"a 250 character name", [&](const QString&, const QByteArray&) { return long_name; },
+         Run::Here, 0, "", "", 0},
+        {"a 250 character name over an existing file", [&](const QString& d, const QByteArray& old) {
+             write_all(d + "/" + long_name, old);
+             return long_name;
+         }, Run::Here, 0, "", "", 0},
+        {"through a link", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/skutecny.bmp", old);
+             ::chmod(QFile::encodeName(d + "/skutecny.bmp").constData(), 0640);
+             QFile::link("skutecny.bmp", d + "/odkaz.bmp");
+             return QString("odkaz.bmp");
+         }, Run::Here, 0, "", "skutecny.bmp", 0640},
+        {"a read-only file", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0444);
+             return QString("mapa.bmp");
+         }, Run::AsUser, EACCES, "nelze zapsat", "mapa.bmp", 0444},
+        {"a writable file in a read-only folder", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0666);
+             ::chmod(QFile::encodeName(d).constData(), 0555);
+             return QString("mapa.bmp");
+         }, Run::AsUser, 0, "", "mapa.bmp", 0666},
+        {"a new file in a read-only folder", [](const QString& d, const QByteArray&) {
+             ::chmod(QFile::encodeName(d).constData(), 0555);
+             return QString("nova.bmp");
+         }, Run::AsUser, EACCES, "nelze vytvorit", "", 0},
+        {"a missing folder", [](const QString&, const QByteArray&) { return QString("chybi/mapa.bmp"); },
+         Run::Here, ENOENT, "nelze vytvorit", "", 0},
+        {"a folder as the target", [](const QString& d, const QByteArray&) {
+             QDir(d).mkdir("slozka.bmp");
+             return QString("slozka.bmp");
+         }, Run::Here, EISDIR, "nelze zapsat", "", 0},
+    };
+
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        const QString dir = temp.path();
+        ::chmod(QFile::encodeName(dir).constData(), 0777);
+        std::unique_ptr<FullDevice> device;
+        if (c.cause == ENOSPC)
+            device = std::make_unique<FullDevice>(dir + "/plny");
+        const QByteArray old = "old picture " + QByteArray(10000, 'o');
+        const QString name = c.prepare(dir, old);
+        const QString holder = dir + "/" + (*c.holder ? QString(c.holder) : name);
+        const bool existed = QFileInfo(holder).isFile();
+        const QString folder = QFileInfo(dir + "/" + name).absolutePath();
+        const std::set<std::string> before = entries(folder);
+
+        const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name)); };
+        ChildEnd end;
+        if (c.run == Run::Here) {
+            try {
+                save();
+                end.exited = true;
+            } catch (const EInOutError& e) {
+                end.exited = true;
+                end.thrown = e.Message;
+            }
+        } else {
+            end = in_child(save, c.run == Run::AsUser, c.run == Run::FileLimit ? 1024 * 1024 : RLIM_INFINITY);
+        }
+        ::chmod(QFile::encodeName(dir).constData(), 0777);
+
+        ASSERT_TRUE(end.exited) << "the save ended the process by signal " << end.signal;
+        if (c.cause == 0) {
+            EXPECT_EQ(end.thrown, "");
+            EXPECT_TRUE(same_bytes(read_all(holder), new_bytes)) << "the new picture is not complete";
+        } else {
+            EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
+            EXPECT_NE(end.thrown.find(std::strerror(c.cause)), std::string::npos) << end.thrown;
+            if (existed)
+                EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
+        }
+        std::set<std::string> expected = before;
+        if (c.cause == 0)
+            expected.insert(QFileInfo(holder).fileName().toStdString());
+        EXPECT_EQ(entries(folder), expected) << "a temporary file was left or a file was lost";
+        if (existed || c.cause == 0)
+            EXPECT_EQ(mode_of(holder), c.mode ? c.mode : new_mode);
+        if (QString(c.what) == "through a link")
+            EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
+        TFileWriter::FaultsForTest = {};
+    }
+
+    // Root writes a read-only file, as a plain write would, and the file keeps its owner and mode.
+    if (root) {
+        QTemporaryDir temp;
+        const QString path = temp.filePath("cizi.bmp");
+        write_all(path, "old");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+        ::chmod(QFile::encodeName(path).constData(), 0444);
+        picture->SaveToFile(FromQString(path));
+        EXPECT_TRUE(same_bytes(read_all(path), new_bytes));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(st.st_uid, kNobody);
+        EXPECT_EQ(st.st_gid, kNobody);
+        EXPECT_EQ(entries(temp.path()), std::set<std::string>{"cizi.bmp"});
+    }
+}
+
+TEST_F(FileWriterTest, EmptyPictureIsRefusedBeforeAnyFileIsTouched)
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("mapa.bmp");
+    write_all(path, "old");
+    TBitmap empty;
+    EXPECT_THROW(empty.SaveToFile(FromQString(path)), EInOutError);
+    EXPECT_EQ(read_all(path), "old");
+    EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
+}
+
+// A kill at any moment of a save over an existing picture leaves under its name either the
+// whole old picture or the whole new one; a leftover temporary file is named after it.
+TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
+{
+    const hex_t vzor(0, 0, 12);
+    TBitmap pictures[2];
+    std::unique_ptr<mapa_t> maps[2];
+    for (int i = 0; i < 2; ++i) {
+        maps[i] = std::make_unique<mapa_t>(pictures[i].GetCanvas(), 200, 200, &vzor);
+        pictures[i].SetHeight(maps[i]->vyska_v_pixelech());
+        pictures[i].SetWidth(maps[i]->sirka_v_pixelech());
+        maps[i]->kresli(pictures[i].GetCanvas());
+    }
+    TCanvas* c = pictures[1].GetCanvas();
+    c->Brush->Color = clRed;
+    c->FillRect(TRect(0, 0, 300, pictures[1].GetHeight()));
+
+    QTemporaryDir temp;
+    const QString target = temp.filePath("mapa.bmp");
+    QByteArray bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        pictures[i].SaveToFile(FromQString(target));
+        bytes[i] = read_all(target);
+    }
+    ASSERT_NE(bytes[0], bytes[1]);
+    int holds = 1;
+
+    // How long one whole save takes in a child here and now.
+    const auto saved_in_child = [&](int which) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            try {
+                pictures[which].SaveToFile(FromQString(target));
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        return pid;
+    };
+    auto longest = std::chrono::microseconds(0);
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t pid = saved_in_child(1 - holds);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start));
+        holds = 1 - holds;
+    }
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, long(longest.count()) * 3 / 2);
+    int ended_new = 0;
+    constexpr int kKills = 40;
+    for (int i = 0; i < kKills; ++i) {
+        const pid_t pid = saved_in_child(1 - holds);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+
+        const QByteArray now = read_all(target);
+        ASSERT_TRUE(now == bytes[0] || now == bytes[1]) << "kill " << i << " left " << now.size() << " bytes";
+        if (now == bytes[1 - holds]) {
+            ++ended_new;
+            holds = 1 - holds;
+        }
+        for (const std::string& name : entries(temp.path())) {
+            if (name == "mapa.bmp")
+                continue;
+            EXPECT_TRUE(name.starts_with("mapa.bmp.") && name.ends_with(".tmp")) << name;
+            QFile::remove(temp.filePath(QString::fromStdString(name)));
+        }
+    }
+    RecordProperty("kills_after_the_rename", ended_new);
+}
+
+} // namespace
