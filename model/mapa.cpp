@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
+#include <typeinfo>
 #include <memory>
 
 mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
@@ -46,9 +47,19 @@ mapa_t::~mapa_t() = default;
 void mapa_t::kresli(TCanvas* c)
 {
     const TWaitCursor kurzor;
-    seznam_iter_t<hex_t> h(&hexy);
-    while (hex_t* hex = h.posun())
-        hex->kresli(c);
+    // Neighbouring cells mostly share pen, brush and shape: such a run reuses what the canvas
+    // found for its first cell. Cells of other kinds draw themselves.
+    const hex_t* vzor = nullptr;
+    for (auto* n = hexy.prvni; n; n = n->dalsi) {
+        hex_t* hex = n->objekt;
+        const bool prosty = typeid(*hex) == typeid(hex_t);
+        if (vzor && prosty && hex->stejne_kresleni(*vzor)) {
+            c->PolygonAgain(hex->vrcholy, 5);
+        } else {
+            hex->kresli(c);
+            vzor = prosty ? hex : nullptr;
+        }
+    }
     seznam_iter_t<misto_t> m(&mista);
     while (misto_t* misto = m.posun())
         misto->kresli(c);

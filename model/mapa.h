@@ -8,7 +8,10 @@
 #include "platform/rect.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class TBitmap;
 
 // One map: a grid of cells built once from a prototype, the places set on it, and the canvas
 // it draws on. The selected place is the node on which vybrane_misto stands.
@@ -59,4 +62,6 @@ private:
     // Every kKrokRejstriku-th node of hexy, so that a cell is reached from its place in the grid.
     static constexpr int kKrokRejstriku = 16;
     std::vector<seznam_prvek_t<hex_t>*> rejstrik_;
+    // Holds the pixels around a part while a redraw draws it; kept between edits and only grown.
+    std::unique_ptr<TBitmap> zaloha_;
 };

@@ -95,9 +95,15 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
         return;
     }
     if (sirka > 0 && vyska > 0) {
-        zaloha_ = std::make_unique<TBitmap>();
-        zaloha_->SetWidth(sirka);
-        zaloha_->SetHeight(vyska);
+        std::unique_ptr<TBitmap>& zaloha = mapa_.zaloha_;
+        if (!zaloha)
+            zaloha = std::make_unique<TBitmap>();
+        if (zaloha->GetWidth() < sirka || zaloha->GetHeight() < vyska) {
+            // A failed resize leaves an empty bitmap, which the next edit grows again.
+            const int w = std::max(sirka, zaloha->GetWidth()), h = std::max(vyska, zaloha->GetHeight());
+            zaloha->SetWidth(w);
+            zaloha->SetHeight(h);
+        }
     }
 }
 
@@ -145,11 +151,11 @@ void prekresleni_t::proved(const cast_t& cast)
     const int n = pasy(cast.okoli, cast.oblast, p);
     const int dx = -cast.okoli.Left, dy = -cast.okoli.Top;
     for (int i = 0; i < n; ++i)
-        zaloha_->GetCanvas()->CopyRect(posunuty(p[i], dx, dy), c, p[i]);
+        mapa_.zaloha_->GetCanvas()->CopyRect(posunuty(p[i], dx, dy), c, p[i]);
     for (hex_t* h : cast.hexy)
         h->kresli(c);
     for (misto_t* m : cast.mista)
         m->kresli(c);
     for (int i = 0; i < n; ++i)
-        c->CopyRect(p[i], zaloha_->GetCanvas(), posunuty(p[i], dx, dy));
+        c->CopyRect(p[i], mapa_.zaloha_->GetCanvas(), posunuty(p[i], dx, dy));
 }

@@ -6,7 +6,6 @@
 #include "platform/bitmap.h"
 #include "platform/rect.h"
 
-#include <memory>
 #include <vector>
 
 // One redraw of the parts of a map's picture that no longer match its data. Everything it needs
@@ -36,8 +35,6 @@ private:
 
     mapa_t& mapa_;
     std::vector<cast_t> casti_;
-    // Holds the pixels of a part's surroundings while the part is drawn.
-    std::unique_ptr<TBitmap> zaloha_;
     // Set when the surroundings would be too large to keep: the whole map is drawn instead.
     bool cela_ = false;
 };

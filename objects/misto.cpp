@@ -87,11 +87,6 @@ void misto_t::kresli(TCanvas* platno)
     platno->TextOut(roh.x, roh.y, popisek);
 }
 
-bool misto_t::ma_popisek() const
-{
-    return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty();
-}
-
 // A label beside a huge box or with a huge gap may start beyond the range of int; it is then
 // wholly outside any picture, so saturating keeps it there.
 TPoint misto_t::roh_popisku(int w, int h) const

@@ -39,7 +39,7 @@ public:
     TRect rozsah(int sirka_popisku, int vyska_popisku) const;
     TRect rozsah(TCanvas* platno) const;
     // Whether kresli draws a label at all.
-    bool ma_popisek() const;
+    bool ma_popisek() const { return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty(); }
 
 private:
     // The top-left corner of the label's text.

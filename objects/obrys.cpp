@@ -2,11 +2,6 @@
 
 obrys_t::obrys_t(TPoint s, int v, int w) : stred(s), vyska(v), sirka(w) {}
 
-int obrys_t::obsahuje(int x, int y) const
-{
-    return levy_okraj() < x && x < pravy_okraj() && horni_okraj() < y && y < dolni_okraj() ? 1 : 0;
-}
-
 void obrys_t::kresli(TCanvas* platno)
 {
     platno->Pen->Mode = pmCopy;

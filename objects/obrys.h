@@ -33,7 +33,10 @@ public:
     TPoint pravy_dolni_roh() const { return TPoint(pravy_okraj(), dolni_okraj()); }
 
     // 1 when the point lies strictly inside the box; a point on an edge is outside.
-    int obsahuje(int x, int y) const;
+    int obsahuje(int x, int y) const
+    {
+        return levy_okraj() < x && x < pravy_okraj() && horni_okraj() < y && y < dolni_okraj() ? 1 : 0;
+    }
 
     void kresli_vybrany(TCanvas* platno);
 

@@ -123,6 +123,19 @@ void cornerBox(const TPoint* points, int count, std::int64_t box[4])
 
 } // namespace
 
+void TCanvas::PolygonAgain(const TPoint* points, int last_index)
+{
+    if (last_index < 0 || !stamps_->DrawAgain(points[0].x, points[0].y)) {
+        Polygon(points, last_index);
+        return;
+    }
+    if (OnChange) {
+        std::int64_t box[4];
+        cornerBox(points, last_index + 1, box);
+        changed(box[0], box[1], box[2] + 1, box[3] + 1);
+    }
+}
+
 void TCanvas::Polygon(const TPoint* points, int last_index)
 {
     if (last_index < 0)

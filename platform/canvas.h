@@ -32,6 +32,9 @@ public:
 
     // A closed polygon of points[0] .. points[last_index], outlined with the pen, filled with the brush.
     void Polygon(const TPoint* points, int last_index);
+    // Polygon for a caller that vouches that the pen, the brush and the corners relative to the
+    // first are those of the previous drawing, a Polygon: a run of like cells skips matching.
+    void PolygonAgain(const TPoint* points, int last_index);
     // Outlines the box between two corners given in any order, both edges included, and fills its inside.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.

@@ -94,6 +94,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
 
 bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
 {
+    again_ = nullptr;
     if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
         return false;
     const std::uint32_t penKey = pen.Mode == pmNop || pen.Style == psClear ? 0 : ColorToRgb(PenColour(pen));
@@ -127,8 +128,18 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
         if (!stamp)
             return false;
     }
+    again_ = stamp;
     bool drawn = true;
     place(*stamp, x0, y0, drawn);
+    return drawn;
+}
+
+bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y)
+{
+    if (!again_)
+        return false;
+    bool drawn = true;
+    place(*again_, x, y, drawn);
     return drawn;
 }
 
@@ -358,6 +369,7 @@ void TStampEngine::execute(bool final)
 
 void TStampEngine::Finish()
 {
+    again_ = nullptr;
     if (target_ && !target_->isNull())
         execute(true);
 }

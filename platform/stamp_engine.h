@@ -28,6 +28,9 @@ public:
     // patterns, too many corners, too large a shape, a cut at an edge): the caller draws it,
     // after Finish. Otherwise it is drawn, or waits to be.
     bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count);
+    // The stamp of the last Draw, with its first corner at (x, y); false when that Draw found no
+    // stamp, when anything was finished since, or when this one is not for stamps either.
+    bool DrawAgain(std::int64_t x, std::int64_t y);
     // Copies every waiting stamp and makes the rest of a blank picture white.
     void Finish();
     // Finish, then forget the picture's pixels: the bitmap may hand the picture out, and a
@@ -88,5 +91,6 @@ private:
     int recent_count_ = 0;
     int last_ = 0;
     int next_recent_ = 0;
+    const TStamp* again_ = nullptr;
     std::unordered_map<std::u32string, TStamp> stamps_;
 };

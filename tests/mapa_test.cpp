@@ -109,6 +109,53 @@ TEST_F(MapaDrawing, RedrawChangesOnlyPixelsUnderCellsAndPlaces)
     EXPECT_EQ(c->GetPixel(1, 1), clLime);
 }
 
+// A cell kind of its own draws itself however it likes, here as its prototype's outline only.
+struct hex_bez_vyplne : hex_t {
+    using hex_t::hex_t;
+    void kresli(TCanvas* platno) override
+    {
+        platno->Pen->Assign(*pero);
+        platno->Brush->Style = bsClear;
+        platno->Polygon(vrcholy, 5);
+    }
+};
+
+TEST(Mapa, FullRedrawOfCellsWithMixedLooksEqualsDrawingThemOneByOne)
+{
+    const hex_t vzor(0, 0, 16);
+    TBitmap fast, plain;
+    mapa_t m(fast.GetCanvas(), 6, 7, &vzor);
+    // Changes in the middle of runs of like cells: fill, outline, pen mode, a cell kind of its own.
+    int k = 0;
+    for (auto* n = m.hexy.prvni; n; n = n->dalsi, ++k) {
+        if (k % 5 == 2)
+            n->objekt->stetec->Color = clAqua;
+        if (k % 7 == 3)
+            n->objekt->pero->Color = clRed;
+        if (k == 11)
+            n->objekt->pero->Mode = pmNot;
+        if (k % 9 == 4) {
+            hex_t* jiny = new hex_bez_vyplne(n->objekt->stred.x, n->objekt->stred.y, *n->objekt);
+            delete n->objekt;
+            n->objekt = jiny;
+        }
+    }
+    m.mista.pridej(new misto_t({40, 40}, 20, 20, mesto, clMaroon, clMaroon, "", 0, bez_popisku));
+    for (TBitmap* b : {&fast, &plain}) {
+        b->SetHeight(m.vyska_v_pixelech());
+        b->SetWidth(m.sirka_v_pixelech());
+    }
+    m.kresli(fast.GetCanvas());
+    TCanvas* c = plain.GetCanvas();
+    for (auto* n = m.hexy.prvni; n; n = n->dalsi)
+        n->objekt->kresli(c);
+    for (auto* n = m.mista.prvni; n; n = n->dalsi)
+        n->objekt->kresli(c);
+    EXPECT_TRUE(fast.Image() == plain.Image());
+    EXPECT_EQ(*fast.GetCanvas()->Pen, *c->Pen);
+    EXPECT_EQ(*fast.GetCanvas()->Brush, *c->Brush);
+}
+
 struct pocitane_misto : misto_t {
     static inline int zije = 0;
     pocitane_misto() : misto_t({0, 0}, 4, 4, mesto, 0, 0, "", 0, 0) { ++zije; }
