@@ -1,12 +1,11 @@
 #include "platform/bitmap.h"
 
+#include "platform/bmp_writer.h"
 #include "platform/ein_out_error.h"
 #include "platform/eout_of_resources.h"
 #include "platform/file_writer.h"
 #include "platform/huge_pages.h"
-#include "platform/write_buffer.h"
 
-#include <QImageWriter>
 #include <cstdlib>
 #include <limits>
 
@@ -97,12 +96,9 @@ void TBitmap::SaveToFile(const String& file_name)
     if (image.isNull())
         throw EInOutError("Prazdny obrazek nelze ulozit do souboru " + file_name);
     TFileWriter file(file_name);
-    {
-        TWriteBuffer buffer(&file, kWriteChunk);
-        QImageWriter writer(&buffer, "BMP");
-        // A refused write is reported by the file, which knows the system's reason.
-        if ((!writer.write(image) || !buffer.Drain()) && !file.Failed())
-            throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(writer.errorString()));
-    }
+    TBmpWriter writer(kWriteChunk);
+    // A refused write is reported by the file, which knows the system's reason.
+    if (!writer.Write(image, &file) && !file.Failed())
+        throw EInOutError("Do souboru " + file_name + " nelze zapsat: " + FromQString(writer.ErrorString()));
     file.Commit();
 }
