@@ -6,6 +6,11 @@
 #include <limits>
 #include <memory>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define TESSARK_PIXEL_SHUFFLE 1
+#endif
+
 namespace {
 
 constexpr int kFileHeader = 14;
@@ -29,6 +34,34 @@ void pack_pixels(const QRgb* p, qsizetype count, uchar* out)
         out[2] = uchar(qRed(*p));
     }
 }
+
+#ifdef TESSARK_PIXEL_SHUFFLE
+// One byte shuffle turns four pixels into their twelve bytes. Each store writes four bytes past
+// them, so it runs only while four more pixels follow and overwrite those.
+__attribute__((target("ssse3"))) void shuffle_pixels(const QRgb* p, qsizetype count, uchar* out)
+{
+    const __m128i order = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    qsizetype x = 0;
+    for (; x + 8 <= count; x += 4, p += 4, out += 12)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), order));
+    pack_pixels(p, count - x, out);
+}
+#endif
+
+using PackPixels = void (*)(const QRgb*, qsizetype, uchar*);
+
+PackPixels fastest_packing()
+{
+#ifdef TESSARK_PIXEL_SHUFFLE
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("ssse3"))
+        return shuffle_pixels;
+#endif
+    return pack_pixels;
+}
+
+const PackPixels pack_many = fastest_packing();
 
 } // namespace
 
@@ -101,7 +134,7 @@ void TBmpWriter::pack_row(const QRgb* row, int width)
 {
     for (qsizetype x = 0; x < width && !failed_;) {
         const qsizetype n = std::min<qsizetype>(width - x, (piece_ - used_) / 3);
-        pack_pixels(row + x, n, buffer_ + used_);
+        pack_many(row + x, n, buffer_ + used_);
         used_ += 3 * n;
         x += n;
         if (x < width && piece_ - used_ < 3) {
