@@ -1,6 +1,7 @@
 #include "platform/bmp_writer.h"
 
 #include "platform/bitmap.h"
+#include "tests/same_bytes.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -53,17 +54,6 @@ QImage pattern(int width, int height, QImage::Format format)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgba(17 * x + 3 * y + 1, 251 - 29 * y + x, 7 * (x * y) + 128, 255 - 40 * x));
     return image;
-}
-
-::testing::AssertionResult same_bytes(const QByteArray& got, const QByteArray& want)
-{
-    if (got == want)
-        return ::testing::AssertionSuccess();
-    qsizetype at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at])
-        ++at;
-    return ::testing::AssertionFailure() << got.size() << " bytes where " << want.size()
-                                         << " were expected, first difference at " << at;
 }
 
 TEST(BmpWriter, WritesTheBytesOfQtsBmpWriterForEveryRowPaddingHeightAndFormat)

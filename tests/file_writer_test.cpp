@@ -4,6 +4,7 @@
 #include "model/mapa.h"
 #include "platform/bitmap.h"
 #include "platform/ein_out_error.h"
+#include "tests/same_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,18 +40,6 @@ void write_all(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// Equal bytes; otherwise the sizes and the first place where they differ.
-::testing::AssertionResult same_bytes(const QByteArray& got, const QByteArray& want)
-{
-    if (got == want)
-        return ::testing::AssertionSuccess();
-    qsizetype at = 0;
-    while (at < got.size() && at < want.size() && got[at] == want[at])
-        ++at;
-    return ::testing::AssertionFailure() << got.size() << " bytes where " << want.size()
-                                         << " were expected, first difference at " << at;
 }
 
 std::set<std::string> entries(const QString& dir)
