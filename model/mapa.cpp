@@ -223,7 +223,17 @@ void mapa_t::vyber_objekt(int x, int y)
         }
     }
 
+    // The places lie apart in memory and a press may test all of them: asking for those a few
+    // steps ahead hides most of the wait for each.
+    constexpr int kNapred = 16;
+    auto* napred = vybrane_misto.aktualni ? vybrane_misto.aktualni->dalsi : mista.prvni;
+    for (int i = 0; i < kNapred && napred; ++i, napred = napred->dalsi)
+        __builtin_prefetch(napred->objekt);
     while (misto_t* misto = vybrane_misto.posun()) {
+        if (napred) {
+            __builtin_prefetch(napred->objekt);
+            napred = napred->dalsi;
+        }
         if (misto->obsahuje(x, y) == 1) {
             // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
             zneplatni(misto->rozsah(platno));
