@@ -1,6 +1,7 @@
 #include "model/rejstrik_mist.h"
 
 #include "edit_dialogs.h"
+#include "first_difference.h"
 #include "model/mapa.h"
 #include "platform/bitmap.h"
 #include "platform/radio_group.h"
@@ -19,20 +20,6 @@
 // so every picture here is compared with a second bitmap that only ever gets full redraws.
 
 namespace {
-
-std::string firstDifference(const QImage& actual, const QImage& expected)
-{
-    if (actual == expected)
-        return "";
-    if (actual.size() != expected.size())
-        return "different sizes";
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(actual.pixel(x, y))
-                    + " instead of " + std::to_string(expected.pixel(x, y));
-    return "";
-}
 
 struct Shape {
     int height, width;
