@@ -169,7 +169,7 @@ void mapa_t::vymaz_objekt()
     misto_t* vybrane = vybrane_misto.objekt();
     zneplatni(vybrane->rozsah(platno));
     prekresleni_t prekresleni(*this, vybrane);
-    delete vybrane_misto.odeber();
+    odeber_vybrane();
     vybrane_misto.vynuluj();
     prekresleni.proved();
 }
@@ -213,9 +213,8 @@ void mapa_t::vyber_objekt(int x, int y)
             zneplatni(nove->rozsah(platno));
             prekresleni_t prekresleni(*this, vybrane, nove.get());
             // Added before the old one goes, so that running out of memory loses neither.
-            mista.pridej(nove.get());
-            nove.release();
-            delete vybrane_misto.odeber();
+            pridej(std::move(nove));
+            odeber_vybrane();
             vybrane_misto.vynuluj();
             prekresleni.proved();
         } else {
@@ -224,7 +223,17 @@ void mapa_t::vyber_objekt(int x, int y)
         }
     }
 
+    // The places lie apart in memory and a press may test all of them: asking for those a few
+    // steps ahead hides most of the wait for each.
+    constexpr int kNapred = 16;
+    auto* napred = vybrane_misto.aktualni ? vybrane_misto.aktualni->dalsi : mista.prvni;
+    for (int i = 0; i < kNapred && napred; ++i, napred = napred->dalsi)
+        __builtin_prefetch(napred->objekt);
     while (misto_t* misto = vybrane_misto.posun()) {
+        if (napred) {
+            __builtin_prefetch(napred->objekt);
+            napred = napred->dalsi;
+        }
         if (misto->obsahuje(x, y) == 1) {
             // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
             zneplatni(misto->rozsah(platno));
@@ -254,9 +263,23 @@ void mapa_t::vloz_misto(int x, int y)
 {
     if (MistoDlg->ShowModal() != mrOk)
         return;
-    std::unique_ptr<misto_t> nove = misto_z_dialogu(x, y);
-    misto_t* misto = nove.get();
-    mista.pridej(misto);
-    nove.release();
+    misto_t* misto = pridej(misto_z_dialogu(x, y));
     misto->kresli(platno);
+}
+
+misto_t* mapa_t::pridej(std::unique_ptr<misto_t> misto)
+{
+    rejstrik_mist_.priprav(misto.get(), platno);
+    mista.pridej(misto.get());
+    misto_t* m = misto.release();
+    rejstrik_mist_.pridano(m, mista, platno);
+    return m;
+}
+
+void mapa_t::odeber_vybrane()
+{
+    const misto_t* vybrane = vybrane_misto.objekt();
+    const std::unique_ptr<misto_t> kopie(vybrane_misto.odeber());
+    if (kopie)
+        rejstrik_mist_.odebrano(vybrane, *kopie, mista, platno);
 }

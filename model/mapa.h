@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/hex.h"
+#include "model/rejstrik_mist.h"
 #include "model/seznam.h"
 #include "model/seznam_iter.h"
 #include "objects/misto.h"
@@ -52,6 +53,9 @@ private:
     static TPoint stred_hexu(int i, int j, int H, int W);
     // Appends to hexy, in list order, every cell whose rozsah meets oblast.
     void hexy_v(const TRect& oblast, std::vector<hex_t*>& hexy) const;
+    // Appends a place, and removes the selected one, keeping the index of places in step.
+    misto_t* pridej(std::unique_ptr<misto_t> misto);
+    void odeber_vybrane();
     // Marks a part of the picture on platno that no longer matches the data.
     void zneplatni(const TRect& oblast);
     // Brings every marked part up to date, as a full redraw would leave it.
@@ -64,4 +68,6 @@ private:
     std::vector<seznam_prvek_t<hex_t>*> rejstrik_;
     // Holds the pixels around a part while a redraw draws it; kept between edits and only grown.
     std::unique_ptr<TBitmap> zaloha_;
+    // Where the places lie, so that a redraw finds those under a part without walking them all.
+    rejstrik_mist_t rejstrik_mist_;
 };

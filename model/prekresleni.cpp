@@ -51,31 +51,33 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
     if (casti_.empty())
         return;
 
-    // Places are few next to cells: one pass over them serves every part. A label's line is
-    // known before its width, which is asked for only when the line meets a part.
+    // A label's line is known before its width, which is asked for only when the line meets
+    // the part.
     const int vyska_popisku = c->TextHeight("");
     constexpr int kJakkoliSiroky = std::numeric_limits<std::int32_t>::max() / 2;
-    auto zarad = [&](misto_t* m) {
+    auto zarad = [&](misto_t* m, cast_t& cast) {
         TRect rozsah = m->rozsah(kJakkoliSiroky, vyska_popisku);
-        bool sirka_znama = !m->ma_popisek();
-        for (cast_t& cast : casti_) {
+        if (Intersection(rozsah, cast.oblast).IsEmpty())
+            return;
+        if (m->ma_popisek()) {
+            rozsah = m->rozsah(c->TextWidth(m->popisek), vyska_popisku);
             if (Intersection(rozsah, cast.oblast).IsEmpty())
-                continue;
-            if (!sirka_znama) {
-                rozsah = m->rozsah(c->TextWidth(m->popisek), vyska_popisku);
-                sirka_znama = true;
-                if (Intersection(rozsah, cast.oblast).IsEmpty())
-                    continue;
-            }
-            cast.mista.push_back(m);
-            cast.okoli = Union(cast.okoli, Intersection(rozsah, obraz));
+                return;
         }
+        cast.mista.push_back(m);
+        cast.okoli = Union(cast.okoli, Intersection(rozsah, obraz));
     };
-    for (auto* n = mapa_.mista.prvni; n; n = n->dalsi)
-        if (n->objekt != bez)
-            zarad(n->objekt);
-    if (navic)
-        zarad(navic);
+    mapa_.rejstrik_mist_.zajisti(mapa_.mista, c);
+    std::vector<misto_t*> kandidati;
+    for (cast_t& cast : casti_) {
+        kandidati.clear();
+        mapa_.rejstrik_mist_.mista_v(cast.oblast, kandidati);
+        for (misto_t* m : kandidati)
+            if (m != bez)
+                zarad(m, cast);
+        if (navic)
+            zarad(navic, cast);
+    }
 
     std::int64_t zaloha = 0;
     int sirka = 0, vyska = 0;

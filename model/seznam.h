@@ -2,6 +2,8 @@
 
 #include "model/seznam_prvek.h"
 
+#include <cstdint>
+
 // A doubly linked list that owns its elements; it is walked and shrunk only through cursors
 // (seznam_iter_t). The element type supplies a virtual destructor and a virtual kopie().
 template <class T>
@@ -11,6 +13,8 @@ public:
 
     prvek_t* prvni = nullptr;
     prvek_t* posledni = nullptr;
+    // Grows with every node added or removed, so that whatever mirrors the list can tell it changed.
+    std::uint64_t zmeny = 0;
 
     seznam_t() = default;
     seznam_t(const seznam_t& jiny)
@@ -40,6 +44,7 @@ private:
             prvek_t* n = prvni;
             prvni = n->dalsi;
             delete n;
+            ++zmeny;
         }
         posledni = nullptr;
     }
@@ -53,5 +58,6 @@ private:
             n->predchozi = posledni;
             posledni = n;
         }
+        ++zmeny;
     }
 };

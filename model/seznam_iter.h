@@ -66,6 +66,7 @@ struct seznam_iter_t {
             aktualni = n->predchozi;
             ++aktualni->obsazeni;
         }
+        ++l->zmeny;
         delete n;
         return kopie;
     }

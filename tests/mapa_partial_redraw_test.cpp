@@ -1,6 +1,7 @@
 #include "model/mapa.h"
 
 #include "edit_dialogs.h"
+#include "first_difference.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "platform/application.h"
@@ -22,19 +23,6 @@
 // second bitmap that goes through those full redraws.
 
 namespace {
-
-// Names the first differing pixel, so that a failure shows where to look.
-std::string firstDifference(const QImage& actual, const QImage& expected)
-{
-    if (actual.size() != expected.size())
-        return "different sizes";
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(actual.pixel(x, y))
-                    + " instead of " + std::to_string(expected.pixel(x, y));
-    return "";
-}
 
 struct SamenessCase {
     int rows, cols, height;
