@@ -11,7 +11,7 @@ void DestroyForms();
 
 // Puts the texts that Qt itself shows (its standard dialogs, the map windows' system menu) into
 // Czech with Qt's catalogue from Qt's translations folder, or from the folder given, and makes
-// Czech the default locale. Without a catalogue they stay in English and nothing is said. Returns the installed translator, owned by
-// the application, or null.
+// Czech the default locale. Without a catalogue they stay in English and nothing is said.
+// Returns the installed translator, owned by the application, or null.
 QTranslator* LoadQtCatalogue();
 QTranslator* LoadQtCatalogue(const QString& folder);
