@@ -50,34 +50,45 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
             int end = x + 1;
             while (end < w && qAlpha(row[end]) != 0)
                 ++end;
-            const Segment seg{0, std::int32_t(x + ox), std::int32_t(y + oy), end - x,
-                              std::int32_t(stamp.pixels.size())};
+            const std::int32_t dx = std::int32_t(x + ox), dy = std::int32_t(y + oy), length = end - x;
+            const std::int32_t offset = std::int32_t(stamp.pixels.size());
             stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
-            stamp.segments.push_back(seg);
-            stamp.left = std::min(stamp.left, seg.dx);
-            stamp.right = std::max(stamp.right, seg.dx + seg.length);
-            stamp.top = std::min(stamp.top, seg.dy);
-            stamp.bottom = std::max(stamp.bottom, seg.dy + 1);
+            if (length >= 4) {
+                for (std::int32_t i = 0; i < length - 4; i += 4)
+                    stamp.quads.push_back(Move{0, dx + i, dy, offset + i});
+                stamp.quads.push_back(Move{0, dx + length - 4, dy, offset + length - 4});
+            } else {
+                for (std::int32_t i = 0; i < length; ++i)
+                    stamp.singles.push_back(Move{0, dx + i, dy, offset + i});
+            }
+            stamp.left = std::min(stamp.left, dx);
+            stamp.right = std::max(stamp.right, dx + length);
+            stamp.top = std::min(stamp.top, dy);
+            stamp.bottom = std::max(stamp.bottom, dy + 1);
             x = end;
         }
     }
-    if (stamp.segments.empty()) {
+    if (stamp.Empty()) {
         stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
     } else {
-        stamp.row_first.assign(std::size_t(stamp.bottom - stamp.top) + 1, 0);
-        // Segments come row by row, so each row's first is counted and summed up.
-        for (const Segment& seg : stamp.segments)
-            ++stamp.row_first[std::size_t(seg.dy - stamp.top) + 1];
-        for (std::size_t r = 1; r < stamp.row_first.size(); ++r)
-            stamp.row_first[r] += stamp.row_first[r - 1];
+        // Moves come row by row, so each row's first is counted and summed up.
+        for (auto [moves, rows] : {std::pair{&stamp.quads, &stamp.quad_row}, std::pair{&stamp.singles, &stamp.single_row}}) {
+            rows->assign(std::size_t(stamp.bottom - stamp.top) + 1, 0);
+            for (const Move& move : *moves)
+                ++(*rows)[std::size_t(move.dy - stamp.top) + 1];
+            for (std::size_t r = 1; r < rows->size(); ++r)
+                (*rows)[r] += (*rows)[r - 1];
+        }
     }
-    stamp.segments.shrink_to_fit();
+    stamp.quads.shrink_to_fit();
+    stamp.singles.shrink_to_fit();
     stamp.pixels.shrink_to_fit();
     return stamp;
 }
 
 void TStamp::SetStride(qsizetype stride)
 {
-    for (Segment& seg : segments)
-        seg.pos = qsizetype(seg.dy) * stride + seg.dx;
+    for (auto* moves : {&quads, &singles})
+        for (Move& move : *moves)
+            move.pos = qsizetype(move.dy) * stride + move.dx;
 }

@@ -15,23 +15,28 @@
 // and those colours at any offset within a picture.
 class TStamp {
 public:
-    // A run of drawn pixels in one row: where it lies relative to the first corner, in the
-    // picture's memory (pos) and as a column and row, and where its colours are kept.
-    struct Segment {
+    // A move of four pixels or of one, relative to the first corner: in the picture's memory
+    // (pos) and as a column and row, and where its colours are kept. A run of four or more is
+    // moves of four, the last overlapping the one before; a shorter one is single pixels. Moves of
+    // one size copy without a branch on the length, which a map's rows of five, seven and nine
+    // pixels would otherwise mispredict.
+    struct Move {
         qsizetype pos;
-        std::int32_t dx, dy, length, offset;
+        std::int32_t dx, dy, offset;
     };
 
-    std::vector<Segment> segments;
-    // row_first[r - top] is the first segment of row r, row_first[bottom - top] the end.
-    std::vector<std::uint32_t> row_first;
+    std::vector<Move> quads, singles;
+    // quad_row[r - top] is the first quad of row r, quad_row[bottom - top] the end; likewise
+    // single_row for the singles.
+    std::vector<std::uint32_t> quad_row, single_row;
     std::vector<QRgb> pixels;
-    // The box of every segment, right and bottom excluded.
+    // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 
+    bool Empty() const { return quads.empty() && singles.empty(); }
     // Draws the polygon with QPainter once; min and max are the box of its corners.
     static TStamp Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
                          std::int64_t minY, std::int64_t maxX, std::int64_t maxY);
-    // Where each run lies in a picture of that many pixels a row.
+    // Where each move lies in a picture of that many pixels a row.
     void SetStride(qsizetype stride);
 };

@@ -17,20 +17,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // table of its white columns would cost more than it saves.
 constexpr std::size_t kMaxWhiteBands = std::size_t(1) << 16;
 
-// Segments are a few pixels long: fixed-size moves beat a general memcpy call on each.
-inline void copyRun(std::uint32_t* to, const QRgb* from, int length)
-{
-    if (length < 4) {
-        for (; length > 0; --length)
-            *to++ = *from++;
-        return;
-    }
-    // The last move overlaps the one before it instead of ending in single pixels.
-    const int last = length - 4;
-    for (int i = 0; i < last; i += 4)
-        std::memcpy(to + i, from + i, 4 * sizeof(QRgb));
-    std::memcpy(to + last, from + last, 4 * sizeof(QRgb));
-}
+// Rounds towards minus infinity; d is positive.
+inline int floorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
 bool eligible(const TPen& pen)
 {
@@ -61,9 +49,9 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t room = std::clamp<std::size_t>(std::size_t(width_) * std::size_t(height_) / 32, 64, kQueue);
     const std::size_t bands = (std::size_t(height_) + kBand - 1) / kBand;
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
-    pending_.assign(room, Op{nullptr, 0, 0});
+    pending_.assign(room, Op{nullptr, 0, 0, 0, 0});
     pending_.shrink_to_fit();
-    order_.assign(3 * room, 0);
+    order_.assign(std::max(3 * room, bandRoom * 1100), 0);
     order_.shrink_to_fit();
     first_.assign(bandRoom + 1, 0);
     next_.assign(bandRoom, 0);
@@ -198,7 +186,7 @@ const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey,
 // crosses an edge of the picture is left to it; one wholly outside draws nothing.
 void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn)
 {
-    if (stamp.segments.empty() || x + stamp.right <= 0 || x + stamp.left >= width_ || y + stamp.bottom <= 0
+    if (stamp.Empty() || x + stamp.right <= 0 || x + stamp.left >= width_ || y + stamp.bottom <= 0
         || y + stamp.top >= height_)
         return;
     if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_) {
@@ -206,6 +194,24 @@ void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bo
         return;
     }
     const int b0 = int((y + stamp.top) >> kBandShift), b1 = int((y + stamp.bottom - 1) >> kBandShift);
+    // The same stamp straight below the last one, at the same step as before, lengthens its run.
+    if (count_ > 0) {
+        Op& last = pending_[count_ - 1];
+        const std::int64_t step = last.count == 1 ? y - last.y : last.step;
+        if (last.stamp == &stamp && last.x == x && step > 0 && step <= kMaxSide
+            && y == std::int64_t(last.y) + std::int64_t(last.count) * step) {
+            const int end = int((std::int64_t(last.y) + std::int64_t(last.count - 1) * step + stamp.bottom - 1)
+                                >> kBandShift);
+            const std::size_t spans = std::size_t(b1 - end);
+            if (ordered_ + spans <= order_.size() && std::size_t(b1 - band_lo_) < next_.size()) {
+                last.step = std::int32_t(step);
+                ++last.count;
+                band_hi_ = std::max(band_hi_, b1);
+                ordered_ += spans;
+                return;
+            }
+        }
+    }
     const std::size_t spans = std::size_t(b1 - b0 + 1);
     const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
         && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
@@ -218,7 +224,7 @@ void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bo
         band_lo_ = std::min(band_lo_, b0);
         band_hi_ = std::max(band_hi_, b1);
     }
-    pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y)};
+    pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y), 0, 1};
     ordered_ += spans;
 }
 
@@ -307,7 +313,7 @@ void TStampEngine::execute(bool final)
         for (std::size_t i = 0; i < count_; ++i) {
             const Op& op = pending_[i];
             const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
-            const int b1 = ((op.y + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+            const int b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
             for (int b = b0; b <= b1; ++b)
                 ++first_[std::size_t(b) + 1];
             if (blank_)
@@ -323,7 +329,7 @@ void TStampEngine::execute(bool final)
         for (std::size_t i = 0; i < count_; ++i) {
             const Op& op = pending_[i];
             const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
-            const int b1 = ((op.y + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+            const int b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
             for (int b = b0; b <= b1; ++b)
                 order_[next_[std::size_t(b)]++] = std::uint32_t(i);
         }
@@ -336,13 +342,27 @@ void TStampEngine::execute(bool final)
             for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
                 const Op& op = pending_[order_[k]];
                 const TStamp& s = *op.stamp;
-                const std::int32_t r0 = std::max(lo - op.y, s.top), r1 = std::min(hi - op.y, s.bottom);
-                const TStamp::Segment* seg = s.segments.data() + s.row_first[std::size_t(r0 - s.top)];
-                const TStamp::Segment* end = s.segments.data() + s.row_first[std::size_t(r1 - s.top)];
-                std::uint32_t* origin = base + qsizetype(op.y) * stride_ + op.x;
                 const QRgb* pixels = s.pixels.data();
-                for (; seg != end; ++seg)
-                    copyRun(origin + seg->pos, pixels + seg->offset, seg->length);
+                // The stamps of a run that meet this band: from the first whose bottom lies below
+                // its top to the last whose top lies above its bottom.
+                int first = 0, last = 0;
+                if (op.count > 1) {
+                    first = std::max(0, floorDiv(lo - op.y - s.bottom, op.step) + 1);
+                    last = std::min(op.count - 1, floorDiv(hi - 1 - op.y - s.top, op.step));
+                }
+                for (int n = first; n <= last; ++n) {
+                    const std::int32_t y = op.y + n * op.step;
+                    const std::int32_t r0 = std::max(lo - y, s.top), r1 = std::min(hi - y, s.bottom);
+                    std::uint32_t* origin = base + qsizetype(y) * stride_ + op.x;
+                    const TStamp::Move* move = s.quads.data() + s.quad_row[std::size_t(r0 - s.top)];
+                    const TStamp::Move* end = s.quads.data() + s.quad_row[std::size_t(r1 - s.top)];
+                    for (; move != end; ++move)
+                        std::memcpy(origin + move->pos, pixels + move->offset, 4 * sizeof(QRgb));
+                    move = s.singles.data() + s.single_row[std::size_t(r0 - s.top)];
+                    end = s.singles.data() + s.single_row[std::size_t(r1 - s.top)];
+                    for (; move != end; ++move)
+                        origin[move->pos] = pixels[move->offset];
+                }
             }
             if (blank_)
                 whiten(band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);

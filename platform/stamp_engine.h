@@ -54,10 +54,11 @@ private:
         std::int32_t corners[2 * (kMaxCorners - 1)] = {};
         const TStamp* stamp = nullptr;
     };
-    // A stamp waiting to be copied, with the position of its first corner.
+    // A stamp waiting to be copied, with the position of its first corner, or a run of count
+    // copies, each step rows below the one before.
     struct Op {
         const TStamp* stamp;
-        std::int32_t x, y;
+        std::int32_t x, y, step, count;
     };
 
     const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
