@@ -7,22 +7,26 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// Room around the shape, so that nothing QPainter draws for it is cut off.
-constexpr int kMargin = 2;
-
-} // namespace
-
 TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
-                      std::int64_t minY, std::int64_t maxX, std::int64_t maxY)
+                      std::int64_t minY, std::int64_t maxX, std::int64_t maxY, const QRect* window)
 {
-    const int w = int(maxX - minX) + 1 + 2 * kMargin, h = int(maxY - minY) + 1 + 2 * kMargin;
+    // The part of the picture drawn on; where the window cuts it, its edge is the picture's.
+    std::int64_t left = minX - kMargin, top = minY - kMargin, right = maxX + 1 + kMargin, bottom = maxY + 1 + kMargin;
+    if (window) {
+        left = std::max<std::int64_t>(left, window->left());
+        top = std::max<std::int64_t>(top, window->top());
+        right = std::min<std::int64_t>(right, std::int64_t(window->left()) + window->width());
+        bottom = std::min<std::int64_t>(bottom, std::int64_t(window->top()) + window->height());
+    }
+    TStamp stamp;
+    if (right <= left || bottom <= top)
+        return stamp;
+    const int w = int(right - left), h = int(bottom - top);
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPolygon polygon(count);
     for (int i = 0; i < count; ++i)
-        polygon.setPoint(i, int(points[i].x - minX) + kMargin, int(points[i].y - minY) + kMargin);
+        polygon.setPoint(i, int(points[i].x - left), int(points[i].y - top));
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -33,11 +37,11 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear;
     if (penShows && (maxX > minX || maxY > minY))
         for (const QPoint& corner : polygon)
-            image.setPixel(corner, ColorToRgb(PenColour(pen)));
+            if (image.rect().contains(corner))
+                image.setPixel(corner, ColorToRgb(PenColour(pen)));
 
     // From image pixels to positions relative to the first corner.
-    const std::int64_t ox = minX - kMargin - points[0].x, oy = minY - kMargin - points[0].y;
-    TStamp stamp;
+    const std::int64_t ox = left - points[0].x, oy = top - points[0].y;
     stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
     stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
     for (int y = 0; y < h; ++y) {

@@ -5,6 +5,7 @@
 #include "platform/point.h"
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
@@ -33,10 +34,14 @@ public:
     // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 
+    // Room around a shape, so that nothing QPainter draws for it is cut off.
+    static constexpr int kMargin = 2;
+
     bool Empty() const { return quads.empty() && singles.empty(); }
-    // Draws the polygon with QPainter once; min and max are the box of its corners.
+    // Draws the polygon with QPainter once; min and max are the box of its corners. With a
+    // window (the picture), what QPainter draws of it inside that window.
     static TStamp Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
-                         std::int64_t minY, std::int64_t maxX, std::int64_t maxY);
+                         std::int64_t minY, std::int64_t maxX, std::int64_t maxY, const QRect* window = nullptr);
     // Where each move lies in a picture of that many pixels a row.
     void SetStride(qsizetype stride);
 };

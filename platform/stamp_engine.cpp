@@ -17,6 +17,9 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // table of its white columns would cost more than it saves.
 constexpr std::size_t kMaxWhiteBands = std::size_t(1) << 16;
 
+// In the key of a cut stamp, a side where no edge of the picture cut it.
+constexpr std::int64_t kUncut = std::int64_t(0x7FFFFFFF);
+
 // Rounds towards minus infinity; d is positive.
 inline int floorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
@@ -112,27 +115,22 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
             }
     }
     if (!stamp) {
-        stamp = record(penKey, brushKey, pen, brush, points, count);
+        stamp = record(penKey, brushKey, pen, brush, points, count, false);
         if (!stamp)
             return false;
     }
     again_ = stamp;
-    bool drawn = true;
-    place(*stamp, x0, y0, drawn);
-    return drawn;
+    if (place(*stamp, x0, y0))
+        return true;
+    // Across an edge: QPainter's own clipping, recorded once for this place relative to the edges.
+    const TStamp* cut = record(penKey, brushKey, pen, brush, points, count, true);
+    return cut && place(*cut, x0, y0);
 }
 
-bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y)
-{
-    if (!again_)
-        return false;
-    bool drawn = true;
-    place(*again_, x, y, drawn);
-    return drawn;
-}
+bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
 
 const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen,
-                                                const TBrush& brush, const TPoint* points, int count)
+                                   const TBrush& brush, const TPoint* points, int count, bool cut)
 {
     const std::int64_t x0 = points[0].x, y0 = points[0].y;
     std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -151,17 +149,34 @@ const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey,
     }
     if (maxX - minX > kMaxSide || maxY - minY > kMaxSide)
         return nullptr;
+    // A cut stamp depends on where the picture's edges lie from its first corner, on the sides
+    // where they cut its recording.
+    QRect window;
+    if (cut) {
+        window = QRect(0, 0, width_, height_);
+        const std::int64_t m = TStamp::kMargin;
+        const std::int64_t sides[4] = {x0 + minX - m < 0 ? x0 : kUncut, y0 + minY - m < 0 ? y0 : kUncut,
+                                       x0 + maxX + m >= width_ ? width_ - x0 : kUncut,
+                                       y0 + maxY + m >= height_ ? height_ - y0 : kUncut};
+        key.push_back(char32_t(0xFFFFFFFFu));
+        for (std::int64_t side : sides)
+            key.push_back(char32_t(std::uint32_t(side)));
+    }
     auto found = stamps_.find(key);
     if (found == stamps_.end()) {
         if (stamps_.size() >= kMaxStamps) {
             execute(false);
             stamps_.clear();
             recent_count_ = last_ = next_recent_ = 0;
+            again_ = nullptr;
         }
-        TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0);
+        TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0,
+                                      cut ? &window : nullptr);
         stamp.SetStride(stride_);
         found = stamps_.emplace(std::move(key), std::move(stamp)).first;
     }
+    if (cut)
+        return &found->second;
     int slot;
     if (recent_count_ < kRecent) {
         slot = recent_count_++;
@@ -182,17 +197,15 @@ const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey,
     return r.stamp;
 }
 
-// QPainter leaves out some outline pixels of a polygon that it clips, so a polygon that
-// crosses an edge of the picture is left to it; one wholly outside draws nothing.
-void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn)
+// QPainter leaves out some outline pixels of a polygon that it clips, so a stamp that crosses
+// an edge of the picture is refused and a cut one is needed; one wholly outside draws nothing.
+bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
 {
     if (stamp.Empty() || x + stamp.right <= 0 || x + stamp.left >= width_ || y + stamp.bottom <= 0
         || y + stamp.top >= height_)
-        return;
-    if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_) {
-        drawn = false;
-        return;
-    }
+        return true;
+    if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_)
+        return false;
     const int b0 = int((y + stamp.top) >> kBandShift), b1 = int((y + stamp.bottom - 1) >> kBandShift);
     // The same stamp straight below the last one, at the same step as before, lengthens its run.
     if (count_ > 0) {
@@ -208,7 +221,7 @@ void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bo
                 ++last.count;
                 band_hi_ = std::max(band_hi_, b1);
                 ordered_ += spans;
-                return;
+                return true;
             }
         }
     }
@@ -226,6 +239,7 @@ void TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y, bo
     }
     pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y), 0, 1};
     ordered_ += spans;
+    return true;
 }
 
 std::uint32_t* TStampEngine::bits()

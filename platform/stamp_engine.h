@@ -25,8 +25,8 @@ public:
     // The picture drawn into; blank when all its pixels are zero and are to read white.
     void SetTarget(QImage* image, bool blank);
     // False when the polygon is not for stamps (a pen mode, style or width that reads or
-    // patterns, too many corners, too large a shape, a cut at an edge): the caller draws it,
-    // after Finish. Otherwise it is drawn, or waits to be.
+    // patterns, too many corners, too large a shape): the caller draws it, after Finish.
+    // Otherwise it is drawn, or waits to be.
     bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count);
     // The stamp of the last Draw, with its first corner at (x, y); false when that Draw found no
     // stamp, when anything was finished since, or when this one is not for stamps either.
@@ -62,8 +62,8 @@ private:
     };
 
     const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
-                         const TPoint* points, int count);
-    void place(const TStamp& stamp, std::int64_t x, std::int64_t y, bool& drawn);
+                         const TPoint* points, int count, bool cut);
+    bool place(const TStamp& stamp, std::int64_t x, std::int64_t y);
     void execute(bool final);
     std::uint32_t* bits();
     void whiten(int band, std::int32_t from, std::int32_t to);
