@@ -54,7 +54,10 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.assign(room, Op{nullptr, 0, 0, 0, 0});
     pending_.shrink_to_fit();
-    order_.assign(std::max(3 * room, bandRoom * 1100), 0);
+    pieces_.assign(std::min<std::size_t>(room, kPieces), TBandPainter::Piece{nullptr, 0, 0, 0, 0});
+    pieces_.shrink_to_fit();
+    painter_.SetSize(stride_, width_, height_);
+    order_.assign(std::max(3 * room, bandRoom * kEntriesPerBand), 0);
     order_.shrink_to_fit();
     first_.assign(bandRoom + 1, 0);
     next_.assign(bandRoom, 0);
@@ -353,10 +356,10 @@ void TStampEngine::execute(bool final)
                 continue;
             const int band = band_lo_ + b;
             const std::int32_t lo = band * kBand, hi = lo + kBand;
+            std::size_t n = 0;
             for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
                 const Op& op = pending_[order_[k]];
                 const TStamp& s = *op.stamp;
-                const QRgb* pixels = s.pixels.data();
                 // The stamps of a run that meet this band: from the first whose bottom lies below
                 // its top to the last whose top lies above its bottom.
                 int first = 0, last = 0;
@@ -364,20 +367,13 @@ void TStampEngine::execute(bool final)
                     first = std::max(0, floorDiv(lo - op.y - s.bottom, op.step) + 1);
                     last = std::min(op.count - 1, floorDiv(hi - 1 - op.y - s.top, op.step));
                 }
-                for (int n = first; n <= last; ++n) {
-                    const std::int32_t y = op.y + n * op.step;
-                    const std::int32_t r0 = std::max(lo - y, s.top), r1 = std::min(hi - y, s.bottom);
-                    std::uint32_t* origin = base + qsizetype(y) * stride_ + op.x;
-                    const TStamp::Move* move = s.quads.data() + s.quad_row[std::size_t(r0 - s.top)];
-                    const TStamp::Move* end = s.quads.data() + s.quad_row[std::size_t(r1 - s.top)];
-                    for (; move != end; ++move)
-                        std::memcpy(origin + move->pos, pixels + move->offset, 4 * sizeof(QRgb));
-                    move = s.singles.data() + s.single_row[std::size_t(r0 - s.top)];
-                    end = s.singles.data() + s.single_row[std::size_t(r1 - s.top)];
-                    for (; move != end; ++move)
-                        origin[move->pos] = pixels[move->offset];
+                pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + first * op.step, last - first + 1, op.step};
+                if (n == pieces_.size()) {
+                    painter_.Paint(base, lo, kBand, pieces_.data(), n);
+                    n = 0;
                 }
             }
+            painter_.Paint(base, lo, kBand, pieces_.data(), n);
             if (blank_)
                 whiten(band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/band_painter.h"
 #include "platform/brush.h"
 #include "platform/pen.h"
 #include "platform/point.h"
@@ -45,7 +46,11 @@ private:
     static constexpr int kBandShift = 4;
     static constexpr int kBand = 1 << kBandShift;
     static constexpr int kMaxBands = 4096;
-    static constexpr std::size_t kQueue = std::size_t(1) << 16;
+    static constexpr std::size_t kQueue = std::size_t(1) << 17;
+    // Room in the band lists for a map's columns and the places on them, band by band.
+    static constexpr std::size_t kEntriesPerBand = 1700;
+    // A band's stamps are handed to the painter this many at a time.
+    static constexpr std::size_t kPieces = 8192;
 
     // The last few combinations, compared with a polygon's corners before any key is made.
     struct Recent {
@@ -77,6 +82,8 @@ private:
     int height_ = 0;
 
     std::vector<Op> pending_;
+    std::vector<TBandPainter::Piece> pieces_;
+    TBandPainter painter_;
     std::size_t count_ = 0;
     std::vector<std::uint32_t> order_;
     std::size_t ordered_ = 0;

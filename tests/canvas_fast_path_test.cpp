@@ -172,6 +172,61 @@ TEST(CanvasFastPath, TownsAndTowersOverCellsMatchPlainQPainter)
     expectSamePixels(bmp.Image(), scene.paint(width, height));
 }
 
+// A stretch of like columns is drawn a few times and then copied along; every way the
+// stretch ends (an edge, a recoloured column, a lone recoloured cell, a place) and every hex
+// height must give the pixels of drawing each cell.
+TEST(CanvasFastPath, WideMapsOfLikeColumnsMatchPlainQPainter)
+{
+    for (int height : {2, 3, 4, 5, 8, 11, 16, 23, 30}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        const hex_t vzor(0, 0, height);
+        mapa_t mapa(nullptr, 7, 70, &vzor);
+        int i = 0;
+        for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i) {
+            const int column = i / 7;
+            if (column == 31 || (column == 45 && i % 7 == 3))
+                n->objekt->stetec->Color = clAqua;
+            if (i == 7 * 52 + 4)
+                mapa.mista.pridej(place(n->objekt->stred, height + 4, height + 4, mesto, clRed, clRed).release());
+        }
+        const int width = mapa.sirka_v_pixelech() - height / 3, heightPx = mapa.vyska_v_pixelech() - height / 4;
+        TBitmap bmp;
+        bmp.SetWidth(width);
+        bmp.SetHeight(heightPx);
+        mapa.kresli(bmp.GetCanvas());
+        mapa.kresli(bmp.GetCanvas());
+        Scene scene;
+        scene.addMap(mapa);
+        expectSamePixels(bmp.Image(), scene.paint(width, heightPx));
+    }
+}
+
+// Like cells in a row with gaps between them repeat too, but what shows through the gaps is
+// older and must stay.
+TEST(CanvasFastPath, LikeCellsInARowWithGapsKeepWhatLiesBetween)
+{
+    TBitmap bmp;
+    bmp.SetWidth(400);
+    bmp.SetHeight(40);
+    Scene scene;
+    std::vector<std::unique_ptr<hex_t>> cells;
+    for (int x = 0; x < 400; x += 7) {
+        cells.push_back(std::make_unique<hex_t>(x, 20, 30));
+        cells.back()->stetec->Color = clYellow;
+    }
+    for (int spacing : {9, 10, 13}) {
+        for (int x = 10; x + 10 < 400; x += spacing) {
+            cells.push_back(std::make_unique<hex_t>(x, 20 + spacing - 9, 5));
+            cells.back()->stetec->Color = clNavy;
+        }
+    }
+    for (auto& h : cells) {
+        h->kresli(bmp.GetCanvas());
+        scene.add(*h);
+    }
+    expectSamePixels(bmp.Image(), scene.paint(400, 40));
+}
+
 // Stamps write the picture while the canvas's painter stays open; both must see each other's
 // pixels, whatever the order, and a copy of the picture handed out must not change.
 TEST(CanvasFastPath, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesStayUnchanged)
