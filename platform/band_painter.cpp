@@ -26,6 +26,7 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height)
     stride_ = stride;
     width_ = width;
     height_ = height;
+    filled_count_ = 0;
     const bool room = stride > 0 && stride <= kMaxScratchStride;
     scratch_.assign(room ? std::size_t(std::min(height, 16)) * std::size_t(stride) : 0, 0u);
     scratch_.shrink_to_fit();
@@ -53,6 +54,8 @@ void TBandPainter::copy(const Piece& piece, std::uint32_t* into, qsizetype shift
 void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const Piece* pieces,
                          std::size_t count)
 {
+    if (top != top_ || bits != bits_)
+        filled_count_ = 0;
     bits_ = bits;
     top_ = top;
     bottom_ = top + band;
@@ -124,6 +127,8 @@ std::size_t TBandPainter::repeat(const Piece* pieces, std::size_t count, std::si
                 for (std::int64_t x = tile; x < fillEnd; x += period)
                     std::memcpy(line + x, pattern.data(), std::size_t(std::min<std::int64_t>(period, fillEnd - x)) * sizeof(std::uint32_t));
             }
+            if (filled_count_ < filled_.size())
+                filled_[filled_count_++] = Span{std::int32_t(tile), std::int32_t(fillEnd)};
             for (std::size_t t = at + (m - k + 1) * q; t < at + m * q; ++t)
                 copy(pieces[t], bits_, 0);
         } else {

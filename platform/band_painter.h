@@ -3,6 +3,7 @@
 #include "platform/stamp.h"
 
 #include <QImage>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,7 +22,15 @@ public:
     // The size of the picture, and the room its bands need, taken now.
     void SetSize(qsizetype stride, int width, int height);
     // Rows top .. top + band - 1 of the picture at bits, cut to the picture; band is at most 16.
+    // A band may come in several parts, each after the one before.
     void Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const Piece* pieces, std::size_t count);
+    // Column ranges that the last band's copies filled whole, in every row; a few are forgotten
+    // when there are many. A new band starts with none.
+    struct Span {
+        std::int32_t from, to;
+    };
+    const Span* Filled() const { return filled_.data(); }
+    std::size_t FilledCount() const { return filled_count_; }
 
 private:
     void copy(const Piece& piece, std::uint32_t* into, qsizetype shift) const;
@@ -34,4 +43,6 @@ private:
     // A band of rows as wide as the picture, where a repetition is tried out; empty for a
     // picture too wide for it.
     std::vector<std::uint32_t> scratch_;
+    std::array<Span, 16> filled_{};
+    std::size_t filled_count_ = 0;
 };

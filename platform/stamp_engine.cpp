@@ -288,7 +288,20 @@ void TStampEngine::whiten(int band, std::int32_t from, std::int32_t to)
     hi = std::max(hi, to);
 }
 
+// Leaves out the columns the painter filled whole in this band: they hold no zero.
 void TStampEngine::unzero(int band, std::int32_t from, std::int32_t to)
+{
+    for (std::size_t i = 0; i < painter_.FilledCount() && from < to; ++i) {
+        const TBandPainter::Span& span = painter_.Filled()[i];
+        if (span.to <= from || span.from >= to)
+            continue;
+        unzeroAll(band, from, span.from);
+        from = span.to;
+    }
+    unzeroAll(band, from, to);
+}
+
+void TStampEngine::unzeroAll(int band, std::int32_t from, std::int32_t to)
 {
     if (from >= to)
         return;

@@ -73,6 +73,7 @@ private:
     std::uint32_t* bits();
     void whiten(int band, std::int32_t from, std::int32_t to);
     void unzero(int band, std::int32_t from, std::int32_t to);
+    void unzeroAll(int band, std::int32_t from, std::int32_t to);
     void fillWhite(int band, std::int32_t from, std::int32_t to);
 
     QImage* target_ = nullptr;
