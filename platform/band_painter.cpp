@@ -40,8 +40,12 @@ void TBandPainter::copy(const Piece& piece, std::uint32_t* into, qsizetype shift
         const std::int32_t y = piece.y + n * piece.step;
         const std::int32_t r0 = std::max(top_ - y, s.top), r1 = std::min(bottom_ - y, s.bottom);
         const qsizetype at = qsizetype(y) * stride_ + piece.x + shift;
-        const TStamp::Move* move = s.quads.data() + s.quad_row[std::size_t(r0 - s.top)];
-        const TStamp::Move* end = s.quads.data() + s.quad_row[std::size_t(r1 - s.top)];
+        const TStamp::Move* move = s.octets.data() + s.octet_row[std::size_t(r0 - s.top)];
+        const TStamp::Move* end = s.octets.data() + s.octet_row[std::size_t(r1 - s.top)];
+        for (; move != end; ++move)
+            std::memcpy(into + (at + move->pos), pixels + move->offset, 8 * sizeof(QRgb));
+        move = s.quads.data() + s.quad_row[std::size_t(r0 - s.top)];
+        end = s.quads.data() + s.quad_row[std::size_t(r1 - s.top)];
         for (; move != end; ++move)
             std::memcpy(into + (at + move->pos), pixels + move->offset, 4 * sizeof(QRgb));
         move = s.singles.data() + s.single_row[std::size_t(r0 - s.top)];

@@ -57,9 +57,12 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
             const std::int32_t dx = std::int32_t(x + ox), dy = std::int32_t(y + oy), length = end - x;
             const std::int32_t offset = std::int32_t(stamp.pixels.size());
             stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
-            if (length >= 4) {
-                for (std::int32_t i = 0; i < length - 4; i += 4)
-                    stamp.quads.push_back(Move{0, dx + i, dy, offset + i});
+            if (length >= 8) {
+                for (std::int32_t i = 0; i < length - 8; i += 8)
+                    stamp.octets.push_back(Move{0, dx + i, dy, offset + i});
+                stamp.octets.push_back(Move{0, dx + length - 8, dy, offset + length - 8});
+            } else if (length >= 4) {
+                stamp.quads.push_back(Move{0, dx, dy, offset});
                 stamp.quads.push_back(Move{0, dx + length - 4, dy, offset + length - 4});
             } else {
                 for (std::int32_t i = 0; i < length; ++i)
@@ -76,7 +79,8 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
         stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
     } else {
         // Moves come row by row, so each row's first is counted and summed up.
-        for (auto [moves, rows] : {std::pair{&stamp.quads, &stamp.quad_row}, std::pair{&stamp.singles, &stamp.single_row}}) {
+        for (auto [moves, rows] : {std::pair{&stamp.octets, &stamp.octet_row}, std::pair{&stamp.quads, &stamp.quad_row},
+                                   std::pair{&stamp.singles, &stamp.single_row}}) {
             rows->assign(std::size_t(stamp.bottom - stamp.top) + 1, 0);
             for (const Move& move : *moves)
                 ++(*rows)[std::size_t(move.dy - stamp.top) + 1];
@@ -84,6 +88,7 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
                 (*rows)[r] += (*rows)[r - 1];
         }
     }
+    stamp.octets.shrink_to_fit();
     stamp.quads.shrink_to_fit();
     stamp.singles.shrink_to_fit();
     stamp.pixels.shrink_to_fit();
@@ -92,7 +97,7 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
 
 void TStamp::SetStride(qsizetype stride)
 {
-    for (auto* moves : {&quads, &singles})
+    for (auto* moves : {&octets, &quads, &singles})
         for (Move& move : *moves)
             move.pos = qsizetype(move.dy) * stride + move.dx;
 }

@@ -16,20 +16,20 @@
 // and those colours at any offset within a picture.
 class TStamp {
 public:
-    // A move of four pixels or of one, relative to the first corner: in the picture's memory
-    // (pos) and as a column and row, and where its colours are kept. A run of four or more is
-    // moves of four, the last overlapping the one before; a shorter one is single pixels. Moves of
-    // one size copy without a branch on the length, which a map's rows of five, seven and nine
-    // pixels would otherwise mispredict.
+    // A move of eight pixels, four or one, relative to the first corner: in the picture's memory
+    // (pos) and as a column and row, and where its colours are kept. A run of eight or more is
+    // moves of eight, the last overlapping the one before; one of four to seven is two moves of
+    // four; a shorter one is single pixels. Moves of one size copy without a branch on the
+    // length, which a map's rows of five, seven and nine pixels would otherwise mispredict.
     struct Move {
         qsizetype pos;
         std::int32_t dx, dy, offset;
     };
 
-    std::vector<Move> quads, singles;
+    std::vector<Move> octets, quads, singles;
     // quad_row[r - top] is the first quad of row r, quad_row[bottom - top] the end; likewise
-    // single_row for the singles.
-    std::vector<std::uint32_t> quad_row, single_row;
+    // octet_row and single_row.
+    std::vector<std::uint32_t> octet_row, quad_row, single_row;
     std::vector<QRgb> pixels;
     // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -37,7 +37,7 @@ public:
     // Room around a shape, so that nothing QPainter draws for it is cut off.
     static constexpr int kMargin = 2;
 
-    bool Empty() const { return quads.empty() && singles.empty(); }
+    bool Empty() const { return octets.empty() && quads.empty() && singles.empty(); }
     // Draws the polygon with QPainter once; min and max are the box of its corners. With a
     // window (the picture), what QPainter draws of it inside that window.
     static TStamp Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,

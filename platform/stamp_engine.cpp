@@ -209,25 +209,26 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
         return true;
     if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_)
         return false;
-    const int b0 = int((y + stamp.top) >> kBandShift), b1 = int((y + stamp.bottom - 1) >> kBandShift);
+    const int b1 = int((y + stamp.bottom - 1) >> kBandShift);
     // The same stamp straight below the last one, at the same step as before, lengthens its run.
     if (count_ > 0) {
         Op& last = pending_[count_ - 1];
-        const std::int64_t step = last.count == 1 ? y - last.y : last.step;
-        if (last.stamp == &stamp && last.x == x && step > 0 && step <= kMaxSide
-            && y == std::int64_t(last.y) + std::int64_t(last.count) * step) {
-            const int end = int((std::int64_t(last.y) + std::int64_t(last.count - 1) * step + stamp.bottom - 1)
-                                >> kBandShift);
-            const std::size_t spans = std::size_t(b1 - end);
-            if (ordered_ + spans <= order_.size() && std::size_t(b1 - band_lo_) < next_.size()) {
+        if (last.stamp == &stamp && last.x == x) {
+            const std::int64_t step = last.count == 1 ? y - last.y : last.step;
+            const bool next = last.count == 1 ? step > 0 && step <= kMaxSide : y == run_next_;
+            const std::size_t spans = std::size_t(b1 - run_band_);
+            if (next && ordered_ + spans <= order_.size() && std::size_t(b1 - band_lo_) < next_.size()) {
                 last.step = std::int32_t(step);
                 ++last.count;
+                run_next_ = y + step;
+                run_band_ = b1;
                 band_hi_ = std::max(band_hi_, b1);
                 ordered_ += spans;
                 return true;
             }
         }
     }
+    const int b0 = int((y + stamp.top) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - b0 + 1);
     const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
         && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
@@ -242,6 +243,7 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
     }
     pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y), 0, 1};
     ordered_ += spans;
+    run_band_ = b1;
     return true;
 }
 

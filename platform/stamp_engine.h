@@ -83,6 +83,9 @@ private:
     int height_ = 0;
 
     std::vector<Op> pending_;
+    // Of the last op: where its run would go on, and its last band.
+    std::int64_t run_next_ = 0;
+    int run_band_ = 0;
     std::vector<TBandPainter::Piece> pieces_;
     TBandPainter painter_;
     std::size_t count_ = 0;
