@@ -28,6 +28,8 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height)
     height_ = height;
     filled_count_ = 0;
     const bool room = stride > 0 && stride <= kMaxScratchStride;
+    // Cleared first: should the new room fail, no band tries a repetition in the old one.
+    scratch_ = {};
     scratch_.assign(room ? std::size_t(std::min(height, 16)) * std::size_t(stride) : 0, 0u);
     scratch_.shrink_to_fit();
 }

@@ -6,13 +6,8 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 // Beyond this many bands a blank picture is made white at once: it is a thin strip, and the
 // table of its white columns would cost more than it saves.
 constexpr std::size_t kMaxWhiteBands = std::size_t(1) << 16;
@@ -38,8 +33,10 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     Release();
     target_ = image;
     const bool usable = image && !image->isNull();
-    width_ = usable ? image->width() : 0;
-    height_ = usable ? image->height() : 0;
+    // Nothing is drawn from stamps until all the room below is taken: a failure leaves none.
+    width_ = height_ = 0;
+    count_ = ordered_ = 0;
+    const int width = usable ? image->width() : 0, height = usable ? image->height() : 0;
     const qsizetype stride = usable ? image->bytesPerLine() / qsizetype(sizeof(std::uint32_t)) : 0;
     if (stride != stride_) {
         stride_ = stride;
@@ -49,14 +46,14 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     // All the room the queue will ever need, taken now, so that drawing never asks for more.
     // A map's cells cover some 30 pixels or more each; room for that many at once in a big
     // picture, and a little for the small pictures of dialogs and edits.
-    const std::size_t room = std::clamp<std::size_t>(std::size_t(width_) * std::size_t(height_) / 32, 64, kQueue);
-    const std::size_t bands = (std::size_t(height_) + kBand - 1) / kBand;
+    const std::size_t room = std::clamp<std::size_t>(std::size_t(width) * std::size_t(height) / 32, 64, kQueue);
+    const std::size_t bands = (std::size_t(height) + kBand - 1) / kBand;
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.assign(room, Op{nullptr, 0, 0, 0, 0});
     pending_.shrink_to_fit();
     pieces_.assign(std::min<std::size_t>(room, kPieces), TBandPainter::Piece{nullptr, 0, 0, 0, 0});
     pieces_.shrink_to_fit();
-    painter_.SetSize(stride_, width_, height_);
+    painter_.SetSize(stride_, width, height);
     order_.assign(std::max(3 * room, bandRoom * kEntriesPerBand), 0);
     order_.shrink_to_fit();
     first_.assign(bandRoom + 1, 0);
@@ -67,23 +64,15 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
         v->shrink_to_fit();
     reach_lo_.shrink_to_fit();
     reach_hi_.shrink_to_fit();
-    count_ = ordered_ = 0;
     band_lo_ = 0;
     band_hi_ = -1;
 
-    blank_ = usable && blank;
-    white_lo_.clear();
-    white_hi_.clear();
-    if (blank_ && bands > kMaxWhiteBands) {
+    const bool thin = bands > kMaxWhiteBands;
+    blank_.Start(usable && blank && !thin, stride_, width, height, kBand);
+    if (usable && blank && thin)
         image->fill(Qt::white);
-        blank_ = false;
-    }
-    if (blank_) {
-        white_lo_.assign(bands, 0);
-        white_hi_.assign(bands, 0);
-    }
-    white_lo_.shrink_to_fit();
-    white_hi_.shrink_to_fit();
+    width_ = width;
+    height_ = height;
 }
 
 bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
@@ -256,79 +245,6 @@ std::uint32_t* TStampEngine::bits()
     return bits_;
 }
 
-void TStampEngine::fillWhite(int band, std::int32_t from, std::int32_t to)
-{
-    if (from >= to)
-        return;
-    std::uint32_t* base = bits();
-    const int lo = band * kBand, hi = std::min(lo + kBand, height_);
-    for (int row = lo; row < hi; ++row)
-        std::fill_n(base + qsizetype(row) * stride_ + from, to - from, kWhite);
-}
-
-// A blank picture's pixels start zero, and no stamp pixel is zero (all are opaque): once a
-// band's stamps are in, what is still zero among the new columns they reach was never drawn and
-// turns white while those rows are in the cache. The final columns of a band stay one run,
-// widened to take these and any gap between.
-void TStampEngine::whiten(int band, std::int32_t from, std::int32_t to)
-{
-    std::int32_t& lo = white_lo_[std::size_t(band)];
-    std::int32_t& hi = white_hi_[std::size_t(band)];
-    if (lo >= hi) {
-        unzero(band, from, to);
-        lo = from;
-        hi = to;
-        return;
-    }
-    unzero(band, from, std::min(to, lo));
-    unzero(band, std::max(from, hi), to);
-    if (to < lo)
-        fillWhite(band, to, lo);
-    if (from > hi)
-        fillWhite(band, hi, from);
-    lo = std::min(lo, from);
-    hi = std::max(hi, to);
-}
-
-// Leaves out the columns the painter filled whole in this band: they hold no zero.
-void TStampEngine::unzero(int band, std::int32_t from, std::int32_t to)
-{
-    for (std::size_t i = 0; i < painter_.FilledCount() && from < to; ++i) {
-        const TBandPainter::Span& span = painter_.Filled()[i];
-        if (span.to <= from || span.from >= to)
-            continue;
-        unzeroAll(band, from, span.from);
-        from = span.to;
-    }
-    unzeroAll(band, from, to);
-}
-
-void TStampEngine::unzeroAll(int band, std::int32_t from, std::int32_t to)
-{
-    if (from >= to)
-        return;
-    std::uint32_t* base = bits();
-    const int rowLo = band * kBand, rowHi = std::min(rowLo + kBand, height_);
-    for (int row = rowLo; row < rowHi; ++row) {
-        std::uint32_t* pixel = base + qsizetype(row) * stride_;
-        std::int32_t x = from;
-#if defined(__SSE2__)
-        // Most of it is drawn: four pixels are read at a time and only the undrawn written.
-        const __m128i zero = _mm_setzero_si128();
-        for (; x + 4 <= to; x += 4) {
-            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + x));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(four, zero)) != 0)
-                for (int k = 0; k < 4; ++k)
-                    if (pixel[x + k] == 0)
-                        pixel[x + k] = kWhite;
-        }
-#endif
-        for (; x < to; ++x)
-            if (pixel[x] == 0)
-                pixel[x] = kWhite;
-    }
-}
-
 // Walking the picture band by band, each band's stamps in the order they were drawn, gives every
 // pixel the same last writer as drawing them one by one, while a band's rows stay in the cache;
 // drawn one by one, a map's cells run down its columns and every row of a cell lands in another
@@ -348,7 +264,7 @@ void TStampEngine::execute(bool final)
             const int b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
             for (int b = b0; b <= b1; ++b)
                 ++first_[std::size_t(b) + 1];
-            if (blank_)
+            if (blank_.Blank())
                 for (int b = b0; b <= b1; ++b) {
                     reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
                     reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
@@ -389,27 +305,16 @@ void TStampEngine::execute(bool final)
                 }
             }
             painter_.Paint(base, lo, kBand, pieces_.data(), n);
-            if (blank_)
-                whiten(band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
+            if (blank_.Blank())
+                blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
+                              painter_.FilledCount());
         }
         count_ = ordered_ = 0;
         band_lo_ = 0;
         band_hi_ = -1;
     }
-    if (final && blank_) {
-        for (std::size_t band = 0; band < white_lo_.size(); ++band) {
-            const std::int32_t lo = white_lo_[band], hi = white_hi_[band];
-            if (lo >= hi) {
-                fillWhite(int(band), 0, width_);
-            } else {
-                fillWhite(int(band), 0, lo);
-                fillWhite(int(band), hi, width_);
-            }
-        }
-        blank_ = false;
-        white_lo_ = {};
-        white_hi_ = {};
-    }
+    if (final && blank_.Blank())
+        blank_.Finish(bits());
 }
 
 void TStampEngine::Finish()

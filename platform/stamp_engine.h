@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/band_painter.h"
+#include "platform/blank_bands.h"
 #include "platform/brush.h"
 #include "platform/pen.h"
 #include "platform/point.h"
@@ -71,10 +72,6 @@ private:
     bool place(const TStamp& stamp, std::int64_t x, std::int64_t y);
     void execute(bool final);
     std::uint32_t* bits();
-    void whiten(int band, std::int32_t from, std::int32_t to);
-    void unzero(int band, std::int32_t from, std::int32_t to);
-    void unzeroAll(int band, std::int32_t from, std::int32_t to);
-    void fillWhite(int band, std::int32_t from, std::int32_t to);
 
     QImage* target_ = nullptr;
     std::uint32_t* bits_ = nullptr;
@@ -95,9 +92,7 @@ private:
     std::vector<std::uint32_t> first_, next_;
     std::vector<std::int32_t> reach_lo_, reach_hi_;
 
-    // Per band of a blank picture, the columns already final; empty once it is whole.
-    bool blank_ = false;
-    std::vector<std::int32_t> white_lo_, white_hi_;
+    TBlankBands blank_;
 
     Recent recent_[kRecent];
     int recent_count_ = 0;
