@@ -14,10 +14,12 @@
 #include <vector>
 
 // Draws small solid polygons from stamps: the pixels QPainter sets for one shape and pair of
-// colours, recorded once and copied for every later polygon of that combination. Copies wait in
-// a queue whose room is taken when the picture is set; a full queue is copied out, band by band
-// of rows. A blank picture reads white: what the stamps leave of a band turns white as they are
-// copied into it, the rest of the picture when the waiting stamps are finished.
+// colours, recorded once and copied for every later polygon of that combination; one across an
+// edge of the picture has a stamp of what QPainter draws of it there. Copies wait in a queue
+// whose room is taken when the picture is set, like stamps straight below each other as one
+// run; a full queue is copied out, band by band of rows. A blank picture reads white: what the
+// stamps leave of a band turns white as they are copied into it, the rest of the picture when
+// the waiting stamps are finished.
 class TStampEngine {
 public:
     TStampEngine();

@@ -201,6 +201,28 @@ TEST(CanvasFastPath, WideMapsOfLikeColumnsMatchPlainQPainter)
     }
 }
 
+// A polygon across an edge is drawn as QPainter cuts it there; once the picture grows, the
+// same polygon is cut elsewhere or not at all.
+TEST(CanvasFastPath, PolygonsAcrossAnEdgeAreCutWhereTheEdgeIsNow)
+{
+    TBitmap bmp;
+    for (int width : {50, 53, 70}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        bmp.SetWidth(width);
+        bmp.SetHeight(40);
+        Scene scene;
+        std::vector<std::unique_ptr<hex_t>> cells;
+        for (int y : {-3, 0, 12, 38, 41})
+            for (int x : {-2, 3, 48, 51, 55})
+                cells.push_back(std::make_unique<hex_t>(x, y, 16));
+        for (auto& h : cells) {
+            h->kresli(bmp.GetCanvas());
+            scene.add(*h);
+        }
+        expectSamePixels(bmp.Image(), scene.paint(width, 40));
+    }
+}
+
 // Like cells in a row with gaps between them repeat too, but what shows through the gaps is
 // older and must stay.
 TEST(CanvasFastPath, LikeCellsInARowWithGapsKeepWhatLiesBetween)
