@@ -212,8 +212,9 @@ TEST(CanvasFastPath, PolygonsAcrossAnEdgeAreCutWhereTheEdgeIsNow)
         bmp.SetHeight(40);
         Scene scene;
         std::vector<std::unique_ptr<hex_t>> cells;
-        for (int y : {-3, 0, 12, 38, 41})
-            for (int x : {-2, 3, 48, 51, 55})
+        // Farther out first: a stamp cut deeper must not answer for one cut less.
+        for (int y : {-6, -3, 0, 12, 44, 41, 38})
+            for (int x : {-7, -2, 3, 58, 55, 51, 48})
                 cells.push_back(std::make_unique<hex_t>(x, y, 16));
         for (auto& h : cells) {
             h->kresli(bmp.GetCanvas());
