@@ -94,6 +94,20 @@ void expectSamePixels(const QImage& actual, const QImage& expected)
     EXPECT_EQ(differing, 0) << "first at " << first;
 }
 
+// Draws the map twice on a fresh picture of that size, as the editor redraws over the first
+// picture, and compares it with plain QPainter.
+void expectRedrawsMatchPlainQPainter(mapa_t& mapa, int width, int height)
+{
+    TBitmap bmp;
+    bmp.SetWidth(width);
+    bmp.SetHeight(height);
+    mapa.kresli(bmp.GetCanvas());
+    mapa.kresli(bmp.GetCanvas());
+    Scene scene;
+    scene.addMap(mapa);
+    expectSamePixels(bmp.Image(), scene.paint(width, height));
+}
+
 std::unique_ptr<misto_t> place(TPoint centre, int height, int width, typ_obrazku_t kind, TColor pen, TColor fill)
 {
     return std::make_unique<misto_t>(centre, height, width, kind, pen, fill, "", 0, bez_popisku);
@@ -161,15 +175,7 @@ TEST(CanvasFastPath, TownsAndTowersOverCellsMatchPlainQPainter)
         mapa.mista.pridej(place(TPoint(c.x + 5, c.y - 5), 25, 31, vez, clBlue, clBlue).release());
     }
 
-    TBitmap bmp;
-    bmp.SetWidth(width);
-    bmp.SetHeight(height);
-    mapa.kresli(bmp.GetCanvas());
-    // A second redraw over the first, as the editor does, changes nothing.
-    mapa.kresli(bmp.GetCanvas());
-    Scene scene;
-    scene.addMap(mapa);
-    expectSamePixels(bmp.Image(), scene.paint(width, height));
+    expectRedrawsMatchPlainQPainter(mapa, width, height);
 }
 
 // A stretch of like columns is drawn a few times and then copied along; every way the
@@ -190,14 +196,7 @@ TEST(CanvasFastPath, WideMapsOfLikeColumnsMatchPlainQPainter)
                 mapa.mista.pridej(place(n->objekt->stred, height + 4, height + 4, mesto, clRed, clRed).release());
         }
         const int width = mapa.sirka_v_pixelech() - height / 3, heightPx = mapa.vyska_v_pixelech() - height / 4;
-        TBitmap bmp;
-        bmp.SetWidth(width);
-        bmp.SetHeight(heightPx);
-        mapa.kresli(bmp.GetCanvas());
-        mapa.kresli(bmp.GetCanvas());
-        Scene scene;
-        scene.addMap(mapa);
-        expectSamePixels(bmp.Image(), scene.paint(width, heightPx));
+        expectRedrawsMatchPlainQPainter(mapa, width, heightPx);
     }
 }
 
