@@ -108,14 +108,17 @@ std::size_t TBandPainter::repeat(const Piece* pieces, std::size_t count, std::si
 
         for (std::size_t t = at; t < at + k * q; ++t)
             copy(pieces[t], bits_, 0);
-        // The try-out covers repetitions 0 .. k and nothing else.
+        // The try-out is cleared over repetitions 0 .. k and tile k, which lies further right
+        // when the repetitions leave gaps; what an earlier try-out left there is not theirs.
         const int rows = std::min(bottom_, std::int32_t(height_)) - top_;
-        const std::int64_t from = a, to = a + std::int64_t(k) * shift + (reach - a);
-        for (int r = 0; r < rows; ++r)
-            std::fill(scratch_.data() + qsizetype(r) * stride_ + from, scratch_.data() + qsizetype(r) * stride_ + to, 0u);
+        const std::int64_t tile = a + std::int64_t(k) * shift;
+        const std::int64_t to = std::max(tile + (reach - a), tile + shift);
+        for (int r = 0; r < rows; ++r) {
+            std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_;
+            std::fill(row + a, row + to, 0u);
+        }
         for (std::size_t t = at; t < at + (k + 1) * q; ++t)
             copy(pieces[t], scratch_.data(), -qsizetype(top_) * stride_);
-        const std::int64_t tile = a + std::int64_t(k) * shift;
         bool whole = true;
         for (int r = 0; r < rows && whole; ++r) {
             const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + tile;
@@ -130,8 +133,10 @@ std::size_t TBandPainter::repeat(const Piece* pieces, std::size_t count, std::si
                 for (int x = 0; x < period; x += int(shift))
                     std::memcpy(pattern.data() + x, row, std::size_t(shift) * sizeof(std::uint32_t));
                 std::uint32_t* line = bits_ + qsizetype(top_ + r) * stride_;
-                for (std::int64_t x = tile; x < fillEnd; x += period)
-                    std::memcpy(line + x, pattern.data(), std::size_t(std::min<std::int64_t>(period, fillEnd - x)) * sizeof(std::uint32_t));
+                for (std::int64_t x = tile; x < fillEnd; x += period) {
+                    const std::int64_t n = std::min<std::int64_t>(period, fillEnd - x);
+                    std::memcpy(line + x, pattern.data(), std::size_t(n) * sizeof(std::uint32_t));
+                }
             }
             if (filled_count_ < filled_.size())
                 filled_[filled_count_++] = Span{std::int32_t(tile), std::int32_t(fillEnd)};
