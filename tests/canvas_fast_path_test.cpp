@@ -223,43 +223,17 @@ TEST(CanvasFastPath, PolygonsAcrossAnEdgeAreCutWhereTheEdgeIsNow)
     }
 }
 
-// Like cells in a row with gaps between them repeat too, but what shows through the gaps is
-// older and must stay, also where like cells without gaps were tried out just before.
-TEST(CanvasFastPath, LikeCellsInARowWithGapsKeepWhatLiesBetween)
-{
-    TBitmap bmp;
-    bmp.SetWidth(400);
-    bmp.SetHeight(40);
-    Scene scene;
-    std::vector<std::unique_ptr<hex_t>> cells;
-    auto row = [&](int from, int spacing, int y, int height, TColor fill) {
-        for (int x = from; x + height < 400; x += spacing) {
-            cells.push_back(std::make_unique<hex_t>(x, y, height));
-            cells.back()->stetec->Color = fill;
-        }
-    };
-    row(20, 6, 20, 16, clYellow);
-    row(20, 10, 20, 4, clNavy);
-    row(0, 7, 20, 30, clLime);
-    for (int spacing : {9, 10, 13})
-        row(10, spacing, 20 + spacing - 9, 5, clNavy);
-    for (auto& h : cells) {
-        h->kresli(bmp.GetCanvas());
-        scene.add(*h);
-    }
-    expectSamePixels(bmp.Image(), scene.paint(400, 40));
-}
-
-// Squares in a row with gaps, after squares without gaps were tried out over the same columns:
-// what those left in the scratch band must not pass for the squares' own pixels.
-TEST(CanvasFastPath, SquaresWithGapsAfterSquaresWithoutKeepWhatLiesBetween)
+// Like shapes in a row with gaps between them repeat too, but what shows through the gaps is
+// older and must stay. Squares with gaps come after squares without over the same columns:
+// what those left in the scratch band must not pass for the later squares' own pixels.
+TEST(CanvasFastPath, LikeShapesInARowWithGapsKeepWhatLiesBetween)
 {
     TBitmap bmp;
     bmp.SetWidth(400);
     bmp.SetHeight(40);
     TCanvas* c = bmp.GetCanvas();
     Scene scene;
-    auto row = [&](int from, int spacing, TColor pen, TColor fill) {
+    auto squares = [&](int from, int spacing, TColor pen, TColor fill) {
         c->Pen->Color = pen;
         c->Brush->Color = fill;
         for (int x = from; x + 20 < 400; x += spacing) {
@@ -268,8 +242,25 @@ TEST(CanvasFastPath, SquaresWithGapsAfterSquaresWithoutKeepWhatLiesBetween)
             scene.shapes.push_back({std::vector<TPoint>(std::begin(corners), std::end(corners)), pen, fill});
         }
     };
-    row(50, 10, clBlack, clYellow);
-    row(10, 25, clNavy, clNavy);
+    squares(50, 10, clBlack, clYellow);
+    squares(10, 25, clNavy, clNavy);
+
+    std::vector<std::unique_ptr<hex_t>> cells;
+    auto hexes = [&](int from, int spacing, int y, int height, TColor fill) {
+        for (int x = from; x + height < 400; x += spacing) {
+            cells.push_back(std::make_unique<hex_t>(x, y, height));
+            cells.back()->stetec->Color = fill;
+        }
+    };
+    hexes(20, 6, 20, 16, clYellow);
+    hexes(20, 10, 20, 4, clNavy);
+    hexes(0, 7, 20, 30, clLime);
+    for (int spacing : {9, 10, 13})
+        hexes(10, spacing, 20 + spacing - 9, 5, clNavy);
+    for (auto& h : cells) {
+        h->kresli(c);
+        scene.add(*h);
+    }
     expectSamePixels(bmp.Image(), scene.paint(400, 40));
 }
 
