@@ -3,21 +3,35 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
 // A wider picture copies every stamp rather than keep a scratch band this large.
 constexpr qsizetype kMaxScratchStride = qsizetype(1) << 16;
 // Repetitions further apart than this are copied stamp by stamp.
-constexpr std::int32_t kMaxShift = 256;
-// The row of repetitions copied at once, in pixels.
-constexpr int kRepeatRow = 512;
+constexpr std::int64_t kMaxShift = 256;
+// The most stamps in one repetition, and the fewest repetitions worth looking at.
+constexpr std::size_t kMaxPattern = 32;
+constexpr std::size_t kMinRepeats = 4;
+// Repeating stretches painted as one, and the widest tile their shifts may share.
+constexpr std::size_t kMaxGroup = 4;
+constexpr std::size_t kMaxLoose = 8;
+constexpr std::int64_t kMaxTile = 1024;
+// A tile is copied out of a row this many pixels long.
+constexpr int kPatternRow = 2048;
+// A stretch is filled only when it holds this many tiles; below that, copying is as quick.
+constexpr std::int64_t kMinTiles = 4;
 
-bool repeats(const TBandPainter::Piece& later, const TBandPainter::Piece& earlier, std::int32_t shift)
+bool repeats(const TBandPainter::Piece& later, const TBandPainter::Piece& earlier, std::int64_t shift)
 {
     return later.stamp == earlier.stamp && later.y == earlier.y && later.count == earlier.count
         && later.step == earlier.step && std::int64_t(later.x) - earlier.x == shift;
 }
+
+// Both round towards minus infinity and plus infinity; d is positive.
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return -floorDiv(-n, d); }
 
 } // namespace
 
@@ -57,6 +71,12 @@ void TBandPainter::copy(const Piece& piece, std::uint32_t* into, qsizetype shift
     }
 }
 
+void TBandPainter::copy(const Piece* pieces, std::size_t from, std::size_t to) const
+{
+    for (std::size_t i = from; i < to; ++i)
+        copy(pieces[i], bits_, 0);
+}
+
 void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const Piece* pieces,
                          std::size_t count)
 {
@@ -65,88 +85,157 @@ void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t ban
     bits_ = bits;
     top_ = top;
     bottom_ = top + band;
+    std::array<Stretch, kMaxGroup> group;
     for (std::size_t i = 0; i < count;) {
-        const std::size_t done = scratch_.empty() ? 0 : repeat(pieces, count, i);
-        if (done > 0) {
-            i += done;
-        } else {
+        if (scratch_.empty() || !stretch(pieces, count, i, group[0])) {
             copy(pieces[i], bits_, 0);
             ++i;
+            continue;
         }
+        // Later stretches join while the tile they share stays small and the stretch of
+        // picture where all of them repeat does not shrink much.
+        std::size_t n = 1;
+        std::int64_t from = group[0].from(), to = group[0].to(), tile = group[0].shift;
+        while (n < kMaxGroup) {
+            // A few pieces may stand between stretches, as a map's last column does when the
+            // columns do not pair up; the filled columns keep clear of them.
+            std::int64_t f = from, t = to;
+            std::size_t next = group[n - 1].end();
+            bool found = false;
+            for (std::size_t loose = 0; next < count && f < t; ++next, ++loose) {
+                found = stretch(pieces, count, next, group[n]);
+                if (found || loose == kMaxLoose)
+                    break;
+                const Piece& p = pieces[next];
+                const std::int64_t l = p.x + p.stamp->left, r = p.x + p.stamp->right;
+                if (l < t && r > f) {
+                    if (l - f >= t - r)
+                        t = l;
+                    else
+                        f = r;
+                }
+            }
+            if (!found)
+                break;
+            const std::int64_t shared = std::lcm(tile, group[n].shift);
+            f = std::max(f, group[n].from());
+            t = std::min(t, group[n].to());
+            if (shared > kMaxTile || t - f < kMinTiles * shared || 4 * (t - f) < 3 * (to - from))
+                break;
+            from = f;
+            to = t;
+            tile = shared;
+            ++n;
+        }
+        if (to - from >= kMinTiles * tile)
+            paint(pieces, group.data(), n, from, to, tile);
+        else
+            copy(pieces, i, group[n - 1].end());
+        i = group[n - 1].end();
     }
 }
 
-// Pieces from at on that repeat a pattern of q pieces every shift pixels, m times, cut the row
-// into tiles of shift pixels from the pattern's leftmost pixel a on. Tile j is reached only by
-// repetitions j - k + 1 .. j, where the pattern spans k tiles. So repetitions 0 .. k, tried out
-// on a blank scratch band, give tile k as every later tile looks once its pieces are in; where
-// they cover it whole, tiles k .. m - 1 are copies of it. Repetitions 0 .. k - 1 are copied
-// before, for the tiles left of the copies, and m - k + 1 .. m - 1 after, for those right of
-// them. Returns how many pieces it drew, or 0.
-std::size_t TBandPainter::repeat(const Piece* pieces, std::size_t count, std::size_t at)
+// From at on, q pieces repeated m times, each repetition shift pixels right of the one before.
+bool TBandPainter::stretch(const Piece* pieces, std::size_t count, std::size_t at, Stretch& s) const
 {
-    for (std::size_t q = 1; q <= 2; ++q) {
-        if (at + 2 * q > count)
-            return 0;
-        const std::int64_t shift = std::int64_t(pieces[at + q].x) - pieces[at].x;
+    const Piece& first = pieces[at];
+    const std::size_t most = std::min(kMaxPattern, (count - at) / kMinRepeats);
+    for (std::size_t q = 1; q <= most; ++q) {
+        const Piece& next = pieces[at + q];
+        if (next.stamp != first.stamp || next.y != first.y || next.count != first.count || next.step != first.step)
+            continue;
+        const std::int64_t shift = std::int64_t(next.x) - first.x;
         if (shift <= 0 || shift > kMaxShift)
             continue;
         std::size_t end = at + q;
-        while (end < count && repeats(pieces[end], pieces[end - q], std::int32_t(shift)))
+        while (end < count && repeats(pieces[end], pieces[end - q], shift))
             ++end;
         const std::size_t m = (end - at) / q;
-        if (m < 2)
+        if (m < kMinRepeats)
             continue;
-        std::int64_t a = pieces[at].x + pieces[at].stamp->left, reach = a;
-        for (std::size_t t = at; t < at + q; ++t) {
-            a = std::min<std::int64_t>(a, pieces[t].x + pieces[t].stamp->left);
-            reach = std::max<std::int64_t>(reach, pieces[t].x + pieces[t].stamp->right);
+        s.at = at;
+        s.q = q;
+        s.m = m;
+        s.shift = shift;
+        s.left = first.x + first.stamp->left;
+        s.right = first.x + first.stamp->right;
+        for (std::size_t t = at + 1; t < at + q; ++t) {
+            s.left = std::min<std::int64_t>(s.left, pieces[t].x + pieces[t].stamp->left);
+            s.right = std::max<std::int64_t>(s.right, pieces[t].x + pieces[t].stamp->right);
         }
-        const std::size_t k = std::size_t((reach - a + shift - 1) / shift);
-        if (m < 2 * k + 4)
-            continue;
-
-        for (std::size_t t = at; t < at + k * q; ++t)
-            copy(pieces[t], bits_, 0);
-        // The try-out is cleared over repetitions 0 .. k and tile k, which lies further right
-        // when the repetitions leave gaps; what an earlier try-out left there is not theirs.
-        const int rows = std::min(bottom_, std::int32_t(height_)) - top_;
-        const std::int64_t tile = a + std::int64_t(k) * shift;
-        const std::int64_t to = std::max(tile + (reach - a), tile + shift);
-        for (int r = 0; r < rows; ++r) {
-            std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_;
-            std::fill(row + a, row + to, 0u);
-        }
-        for (std::size_t t = at; t < at + (k + 1) * q; ++t)
-            copy(pieces[t], scratch_.data(), -qsizetype(top_) * stride_);
-        bool whole = true;
-        for (int r = 0; r < rows && whole; ++r) {
-            const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + tile;
-            whole = std::find(row, row + shift, 0u) == row + shift;
-        }
-        if (whole) {
-            const std::int64_t fillEnd = a + std::int64_t(m) * shift;
-            const int period = int(shift) * (kRepeatRow / int(shift));
-            std::array<std::uint32_t, kRepeatRow> pattern;
-            for (int r = 0; r < rows; ++r) {
-                const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + tile;
-                for (int x = 0; x < period; x += int(shift))
-                    std::memcpy(pattern.data() + x, row, std::size_t(shift) * sizeof(std::uint32_t));
-                std::uint32_t* line = bits_ + qsizetype(top_ + r) * stride_;
-                for (std::int64_t x = tile; x < fillEnd; x += period) {
-                    const std::int64_t n = std::min<std::int64_t>(period, fillEnd - x);
-                    std::memcpy(line + x, pattern.data(), std::size_t(n) * sizeof(std::uint32_t));
-                }
-            }
-            if (filled_count_ < filled_.size())
-                filled_[filled_count_++] = Span{std::int32_t(tile), std::int32_t(fillEnd)};
-            for (std::size_t t = at + (m - k + 1) * q; t < at + m * q; ++t)
-                copy(pieces[t], bits_, 0);
-        } else {
-            for (std::size_t t = at + k * q; t < at + m * q; ++t)
-                copy(pieces[t], bits_, 0);
-        }
-        return m * q;
+        return true;
     }
-    return 0;
+    return false;
+}
+
+// Columns from .. to - 1 are met by the same repetitions of every stretch at every multiple of
+// tile further on, so they are copies of the columns from .. from + tile - 1 once everything is
+// in. Those are tried out on a blank scratch band from the repetitions that reach them. The
+// repetitions that reach outside from .. to are copied first, in drawing order, and the fill then
+// overwrites what they drew inside it with what it shows there at the end. A column of the tile
+// that nothing covers keeps what lay beneath.
+void TBandPainter::paint(const Piece* pieces, const Stretch* group, std::size_t n, std::int64_t from,
+                         std::int64_t to, std::int64_t tile)
+{
+    const int rows = std::min(bottom_, std::int32_t(height_)) - top_;
+    std::array<std::int64_t, kMaxGroup> lo, hi;
+    std::int64_t clearFrom = from, clearTo = from + tile;
+    for (std::size_t g = 0; g < n; ++g) {
+        const Stretch& s = group[g];
+        lo[g] = ceilDiv(from - s.right + 1, s.shift);
+        hi[g] = floorDiv(from + tile - 1 - s.left, s.shift);
+        clearFrom = std::min(clearFrom, s.left + lo[g] * s.shift);
+        clearTo = std::max(clearTo, s.right + hi[g] * s.shift);
+    }
+    // What an earlier try-out left in the scratch band is not these repetitions'.
+    for (int r = 0; r < rows; ++r) {
+        std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_;
+        std::fill(row + clearFrom, row + clearTo, 0u);
+    }
+    for (std::size_t g = 0; g < n; ++g) {
+        const Stretch& s = group[g];
+        for (std::size_t t = s.at + std::size_t(lo[g]) * s.q; t < s.at + std::size_t(hi[g] + 1) * s.q; ++t)
+            copy(pieces[t], scratch_.data(), -qsizetype(top_) * stride_);
+    }
+    bool whole = true;
+    for (int r = 0; r < rows && whole; ++r) {
+        const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + from;
+        whole = std::find(row, row + tile, 0u) == row + tile;
+    }
+
+    for (std::size_t g = 0; g < n; ++g) {
+        const Stretch& s = group[g];
+        if (g > 0)
+            copy(pieces, group[g - 1].end(), s.at);
+        // Repetitions wholly inside from .. to are left to the fill.
+        const std::int64_t inFirst = std::max<std::int64_t>(0, ceilDiv(from - s.left, s.shift));
+        const std::int64_t inLast = std::min<std::int64_t>(std::int64_t(s.m) - 1, floorDiv(to - s.right, s.shift));
+        if (inFirst > inLast) {
+            copy(pieces, s.at, s.end());
+            continue;
+        }
+        copy(pieces, s.at, s.at + std::size_t(inFirst) * s.q);
+        copy(pieces, s.at + std::size_t(inLast + 1) * s.q, s.end());
+    }
+
+    const int period = int(tile) * (kPatternRow / int(tile));
+    std::array<std::uint32_t, kPatternRow> pattern;
+    for (int r = 0; r < rows; ++r) {
+        const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + from;
+        for (int x = 0; x < period; x += int(tile))
+            std::memcpy(pattern.data() + x, row, std::size_t(tile) * sizeof(std::uint32_t));
+        std::uint32_t* line = bits_ + qsizetype(top_ + r) * stride_;
+        for (std::int64_t x = from; x < to; x += period) {
+            const std::size_t k = std::size_t(std::min<std::int64_t>(period, to - x));
+            if (whole) {
+                std::memcpy(line + x, pattern.data(), k * sizeof(std::uint32_t));
+            } else {
+                std::uint32_t* out = line + x;
+                for (std::size_t i = 0; i < k; ++i)
+                    out[i] = pattern[i] ? pattern[i] : out[i];
+            }
+        }
+    }
+    if (whole && filled_count_ < filled_.size())
+        filled_[filled_count_++] = Span{std::int32_t(from), std::int32_t(to)};
 }

@@ -3,14 +3,15 @@
 #include "platform/stamp.h"
 
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
-// Copies the stamps that meet one band of rows into a picture, in drawing order. A stretch of
-// stamps that repeats at a fixed shift to the right, as a map's columns of like cells do, is
-// copied a few times and then continued row by row from one repetition: each of its pixels has
-// the same last writer as when every stamp is copied.
+// Copies the stamps that meet one band of rows into a picture, in drawing order. Stretches of
+// stamps that repeat at a fixed shift to the right, as a map's columns of like cells and the
+// places set at regular steps over them do, are tried out once on a tile and continued row by
+// row from it: each of their pixels has the same last writer as when every stamp is copied.
 class TBandPainter {
 public:
     // Like stamps, count of them, step rows apart, the first at (x, y); all meet the band.
@@ -33,8 +34,23 @@ public:
     std::size_t FilledCount() const { return filled_count_; }
 
 private:
+    // Pieces at .. end() - 1: q of them repeated m times, shift pixels apart; the first
+    // repetition covers columns left .. right - 1.
+    struct Stretch {
+        std::size_t at, q, m;
+        std::int64_t shift, left, right;
+        std::size_t end() const { return at + q * m; }
+        // Columns where the repetitions that meet a column are the same as shift further on,
+        // within those the repetitions cover from end to end.
+        std::int64_t from() const { return std::max(right - shift, left); }
+        std::int64_t to() const { return std::min(left + std::int64_t(m) * shift, right + std::int64_t(m - 1) * shift); }
+    };
+
     void copy(const Piece& piece, std::uint32_t* into, qsizetype shift) const;
-    std::size_t repeat(const Piece* pieces, std::size_t count, std::size_t at);
+    void copy(const Piece* pieces, std::size_t from, std::size_t to) const;
+    bool stretch(const Piece* pieces, std::size_t count, std::size_t at, Stretch& s) const;
+    void paint(const Piece* pieces, const Stretch* group, std::size_t n, std::int64_t from, std::int64_t to,
+               std::int64_t tile);
 
     std::uint32_t* bits_ = nullptr;
     qsizetype stride_ = 0;

@@ -200,6 +200,33 @@ TEST(CanvasFastPath, WideMapsOfLikeColumnsMatchPlainQPainter)
     }
 }
 
+// Places on every so many cells repeat across the columns as the cells do, a town and a tower in
+// turn, so both are continued from one shared tile; a last column that does not pair up stands
+// between them, and places big enough to reach over several columns meet in every tile. A place
+// of its own, set first, stands among them.
+TEST(CanvasFastPath, PlacesAtRegularStepsOverLikeColumnsMatchPlainQPainter)
+{
+    struct Case {
+        int height, columns, rows, every, size;
+    };
+    const Case cases[] = {{8, 121, 39, 10, 20}, {8, 120, 17, 3, 9}, {16, 81, 9, 10, 20},
+                          {5, 150, 12, 7, 14}, {12, 90, 8, 4, 30}, {30, 41, 5, 2, 11}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("height " + std::to_string(c.height) + ", every " + std::to_string(c.every));
+        const hex_t vzor(0, 0, c.height);
+        mapa_t mapa(nullptr, c.rows, c.columns, &vzor);
+        const TPoint middle(mapa.sirka_v_pixelech() / 2, mapa.vyska_v_pixelech() / 2);
+        mapa.mista.pridej(place(middle, 2 * c.size, c.size + 3, mesto, clBlack, clYellow).release());
+        int i = 0;
+        for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i)
+            if (i % c.every == 0)
+                mapa.mista.pridej(place(n->objekt->stred, c.size, c.size, (i / c.every) % 2 ? vez : mesto, clMaroon,
+                                        clMaroon)
+                                      .release());
+        expectRedrawsMatchPlainQPainter(mapa, mapa.sirka_v_pixelech(), mapa.vyska_v_pixelech());
+    }
+}
+
 // A polygon across an edge is drawn as QPainter cuts it there; once the picture grows, the
 // same polygon is cut elsewhere or not at all.
 TEST(CanvasFastPath, PolygonsAcrossAnEdgeAreCutWhereTheEdgeIsNow)
