@@ -5,6 +5,10 @@
 #include <cstring>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A wider picture copies every stamp rather than keep a scratch band this large.
@@ -18,8 +22,6 @@ constexpr std::size_t kMinRepeats = 4;
 constexpr std::size_t kMaxGroup = 4;
 constexpr std::size_t kMaxLoose = 8;
 constexpr std::int64_t kMaxTile = 1024;
-// A tile is copied out of a row this many pixels long.
-constexpr int kPatternRow = 2048;
 // A stretch is filled only when it holds this many tiles; below that, copying is as quick.
 constexpr std::int64_t kMinTiles = 4;
 
@@ -32,6 +34,61 @@ bool repeats(const TBandPainter::Piece& later, const TBandPainter::Piece& earlie
 // Both round towards minus infinity and plus infinity; d is positive.
 std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return -floorDiv(-n, d); }
+
+// Column i of the n from out on becomes tile[i % period].
+void overlay(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::int64_t period)
+{
+    for (std::int64_t x = 0; x < n; x += period) {
+        const std::int64_t k = std::min(period, n - x);
+        for (std::int64_t i = 0; i < k; ++i)
+            out[x + i] = tile[i] ? tile[i] : out[x + i];
+    }
+}
+
+// Like overlay for a tile that covers every column. The picture is far larger than the cache,
+// so whole cache lines go straight to memory, without being read first; the head of the row up
+// to the first whole line is written as usual.
+void fill(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::int64_t period)
+{
+    constexpr std::int64_t kLine = 64 / sizeof(std::uint32_t);
+    const std::int64_t lines = std::lcm(period, kLine);
+    const std::int64_t head = std::min(n, std::int64_t((64 - (reinterpret_cast<std::uintptr_t>(out) & 63)) & 63) / 4);
+#if defined(__SSE2__)
+    constexpr std::int64_t kMaxPattern = 4096;
+    if (lines <= kMaxPattern && n - head >= kLine) {
+        for (std::int64_t i = 0; i < head; ++i)
+            out[i] = tile[i % period];
+        // The tile from where the whole lines start, repeated to a multiple of a line.
+        alignas(64) std::uint32_t pattern[kMaxPattern];
+        const std::int64_t phase = head % period, repeat = lines * std::max<std::int64_t>(1, 512 / lines);
+        std::memcpy(pattern, tile + phase, std::size_t(period - phase) * sizeof(std::uint32_t));
+        std::memcpy(pattern + (period - phase), tile, std::size_t(phase) * sizeof(std::uint32_t));
+        for (std::int64_t k = period; k < repeat; k *= 2)
+            std::memcpy(pattern + k, pattern, std::size_t(std::min(k, repeat - k)) * sizeof(std::uint32_t));
+        std::uint32_t* o = out + head;
+        const std::int64_t rest = n - head;
+        std::int64_t i = 0, p = 0;
+        for (; i + kLine <= rest; i += kLine) {
+            auto* line = reinterpret_cast<__m128i*>(o + i);
+            const auto* from = reinterpret_cast<const __m128i*>(pattern + p);
+            _mm_stream_si128(line, _mm_load_si128(from));
+            _mm_stream_si128(line + 1, _mm_load_si128(from + 1));
+            _mm_stream_si128(line + 2, _mm_load_si128(from + 2));
+            _mm_stream_si128(line + 3, _mm_load_si128(from + 3));
+            p += kLine;
+            if (p == repeat)
+                p = 0;
+        }
+        for (; i < rest; ++i)
+            o[i] = pattern[p++];
+        _mm_sfence();
+        return;
+    }
+#endif
+    (void)head;
+    for (std::int64_t x = 0; x < n; x += period)
+        std::memcpy(out + x, tile, std::size_t(std::min(period, n - x)) * sizeof(std::uint32_t));
+}
 
 } // namespace
 
@@ -218,23 +275,13 @@ void TBandPainter::paint(const Piece* pieces, const Stretch* group, std::size_t 
         copy(pieces, s.at + std::size_t(inLast + 1) * s.q, s.end());
     }
 
-    const int period = int(tile) * (kPatternRow / int(tile));
-    std::array<std::uint32_t, kPatternRow> pattern;
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + from;
-        for (int x = 0; x < period; x += int(tile))
-            std::memcpy(pattern.data() + x, row, std::size_t(tile) * sizeof(std::uint32_t));
-        std::uint32_t* line = bits_ + qsizetype(top_ + r) * stride_;
-        for (std::int64_t x = from; x < to; x += period) {
-            const std::size_t k = std::size_t(std::min<std::int64_t>(period, to - x));
-            if (whole) {
-                std::memcpy(line + x, pattern.data(), k * sizeof(std::uint32_t));
-            } else {
-                std::uint32_t* out = line + x;
-                for (std::size_t i = 0; i < k; ++i)
-                    out[i] = pattern[i] ? pattern[i] : out[i];
-            }
-        }
+        std::uint32_t* out = bits_ + qsizetype(top_ + r) * stride_ + from;
+        if (whole)
+            fill(out, to - from, row, tile);
+        else
+            overlay(out, to - from, row, tile);
     }
     if (whole && filled_count_ < filled_.size())
         filled_[filled_count_++] = Span{std::int32_t(from), std::int32_t(to)};
