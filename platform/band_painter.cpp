@@ -92,7 +92,7 @@ void fill(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::in
 
 } // namespace
 
-void TBandPainter::SetSize(qsizetype stride, int width, int height)
+void TBandPainter::SetSize(qsizetype stride, int width, int height, int band)
 {
     stride_ = stride;
     width_ = width;
@@ -101,7 +101,7 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height)
     const bool room = stride > 0 && stride <= kMaxScratchStride;
     // Cleared first: should the new room fail, no band tries a repetition in the old one.
     scratch_ = {};
-    scratch_.assign(room ? std::size_t(std::min(height, 16)) * std::size_t(stride) : 0, 0u);
+    scratch_.assign(room ? std::size_t(std::min(height, band)) * std::size_t(stride) : 0, 0u);
     scratch_.shrink_to_fit();
 }
 

@@ -20,9 +20,10 @@ public:
         std::int32_t x, y, count, step;
     };
 
-    // The size of the picture, and the room its bands need, taken now.
-    void SetSize(qsizetype stride, int width, int height);
-    // Rows top .. top + band - 1 of the picture at bits, cut to the picture; band is at most 16.
+    // The size of the picture and the height of its bands, and the room they need, taken now.
+    void SetSize(qsizetype stride, int width, int height, int band);
+    // Rows top .. top + band - 1 of the picture at bits, cut to the picture; band is at most the
+    // height given to SetSize.
     // A band may come in several parts, each after the one before.
     void Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const Piece* pieces, std::size_t count);
     // Column ranges that the last band's copies filled whole, in every row; a few are forgotten

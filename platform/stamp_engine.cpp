@@ -53,7 +53,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     pending_.shrink_to_fit();
     pieces_.assign(std::min<std::size_t>(room, kPieces), TBandPainter::Piece{nullptr, 0, 0, 0, 0});
     pieces_.shrink_to_fit();
-    painter_.SetSize(stride_, width, height);
+    painter_.SetSize(stride_, width, height, kBand);
     order_.assign(std::max(3 * room, bandRoom * kEntriesPerBand), 0);
     order_.shrink_to_fit();
     first_.assign(bandRoom + 1, 0);

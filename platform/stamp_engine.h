@@ -46,12 +46,12 @@ private:
     static constexpr std::int64_t kMaxSide = 256;
     static constexpr std::size_t kMaxStamps = 4096;
     static constexpr int kRecent = 4;
-    static constexpr int kBandShift = 4;
+    static constexpr int kBandShift = 5;
     static constexpr int kBand = 1 << kBandShift;
     static constexpr int kMaxBands = 4096;
     static constexpr std::size_t kQueue = std::size_t(1) << 17;
     // Room in the band lists for a map's columns and the places on them, band by band.
-    static constexpr std::size_t kEntriesPerBand = 1700;
+    static constexpr std::size_t kEntriesPerBand = 2400;
     // A band's stamps are handed to the painter this many at a time.
     static constexpr std::size_t kPieces = 8192;
 
