@@ -1,9 +1,34 @@
 #include "objects/misto.h"
 
+#include "platform/fixed_pool.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+
+namespace {
+
+// A big map holds a hundred thousand places; from pools they take their memory a huge page at
+// a time, not in 4 KiB first touches.
+constinit TFixedPool pool(sizeof(misto_t));
+constinit TFixedPool town_corners(8 * sizeof(TPoint));
+constinit TFixedPool tower_corners(16 * sizeof(TPoint));
+
+TFixedPool& corner_pool(int count) { return count == 8 ? town_corners : tower_corners; }
+
+TPoint* new_corners(const TPoint* from, int count)
+{
+    auto* corners = static_cast<TPoint*>(corner_pool(count).Allocate(std::size_t(count) * sizeof(TPoint)));
+    std::uninitialized_copy(from, from + count, corners);
+    return corners;
+}
+
+} // namespace
+
+void* misto_t::operator new(std::size_t size) { return pool.Allocate(size); }
+
+void misto_t::operator delete(void* p, std::size_t size) { pool.Release(p, size); }
 
 misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera,
                  TColor barva_vyplne, String text, int gap, std::uint8_t poloha)
@@ -33,10 +58,8 @@ misto_t::misto_t(const misto_t& jiny)
     auto b = std::make_unique<TBrush>();
     p->Assign(*jiny.pero);
     b->Assign(*jiny.stetec);
-    if (pocet_bodu > 0) {
-        body = new TPoint[pocet_bodu];
-        std::copy(jiny.body, jiny.body + pocet_bodu, body);
-    }
+    if (pocet_bodu > 0)
+        body = new_corners(jiny.body, pocet_bodu);
     pero = p.release();
     stetec = b.release();
 }
@@ -45,7 +68,8 @@ misto_t::~misto_t()
 {
     delete pero;
     delete stetec;
-    delete[] body;
+    if (body)
+        corner_pool(pocet_bodu).Release(body, std::size_t(pocet_bodu) * sizeof(TPoint));
 }
 
 misto_t* misto_t::kopie() const { return new misto_t(*this); }
@@ -55,7 +79,8 @@ void misto_t::postav_mesto()
     const int x = stred.x, y = stred.y;
     const int L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
     const int t = sirka / 3, u = t / 2;
-    body = new TPoint[8]{{R, B}, {R, y}, {x + t, T}, {x + u, y}, {x - u, y}, {x - t, T}, {L, y}, {L, B}};
+    const TPoint corners[8] = {{R, B}, {R, y}, {x + t, T}, {x + u, y}, {x - u, y}, {x - t, T}, {L, y}, {L, B}};
+    body = new_corners(corners, 8);
     pocet_bodu = 8;
 }
 
@@ -64,10 +89,11 @@ void misto_t::postav_vez()
     const int x = stred.x, y = stred.y;
     const int L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
     const int q = sirka / 4, r = vyska / 4, f = sirka / 5;
-    body = new TPoint[16]{{x + q, B},     {x + q, y},     {R, y},         {R, T},
+    const TPoint corners[16] = {{x + q, B},     {x + q, y},     {R, y},         {R, T},
                           {R - f, T},     {R - f, T + r}, {R - 2 * f, T + r}, {R - 2 * f, T},
                           {L + 2 * f, T}, {L + 2 * f, T + r}, {L + f, T + r}, {L + f, T},
                           {L, T},         {L, y},         {x - q, y},     {x - q, B}};
+    body = new_corners(corners, 16);
     pocet_bodu = 16;
 }
 

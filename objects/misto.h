@@ -7,6 +7,7 @@
 #include "platform/rect.h"
 #include "platform/text.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum poloha_popisku_t : std::uint8_t { bez_popisku, vlevo, vpravo, nad, pod };
@@ -38,6 +39,9 @@ public:
     // size, with room for glyphs that reach a line height beyond it and a pixel to spare.
     TRect rozsah(int sirka_popisku, int vyska_popisku) const;
     TRect rozsah(TCanvas* platno) const;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     // Whether kresli draws a label at all.
     bool ma_popisek() const { return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty(); }
 
