@@ -99,10 +99,9 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height, int band)
     height_ = height;
     filled_count_ = 0;
     const bool room = stride > 0 && stride <= kMaxScratchStride;
-    // Cleared first: should the new room fail, no band tries a repetition in the old one.
-    scratch_ = {};
-    scratch_.assign(room ? std::size_t(std::min(height, band)) * std::size_t(stride) : 0, 0u);
-    scratch_.shrink_to_fit();
+    // Should the new room fail, no band tries a repetition in the old one. Each try-out clears
+    // what it reads, so the room starts unset.
+    scratch_.Reset(room ? std::size_t(std::min(height, band)) * std::size_t(stride) : 0);
 }
 
 void TBandPainter::copy(const Piece& piece, std::uint32_t* into, qsizetype shift) const

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/huge_array.h"
 #include "platform/stamp.h"
 
 #include <QImage>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 // Copies the stamps that meet one band of rows into a picture, in drawing order. Stretches of
 // stamps that repeat at a fixed shift to the right, as a map's columns of like cells and the
@@ -59,7 +59,7 @@ private:
     std::int32_t top_ = 0, bottom_ = 0;
     // A band of rows as wide as the picture, where a repetition is tried out; empty for a
     // picture too wide for it.
-    std::vector<std::uint32_t> scratch_;
+    THugeArray<std::uint32_t> scratch_;
     std::array<Span, 16> filled_{};
     std::size_t filled_count_ = 0;
 };

@@ -49,13 +49,10 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t room = std::clamp<std::size_t>(std::size_t(width) * std::size_t(height) / 32, 64, kQueue);
     const std::size_t bands = (std::size_t(height) + kBand - 1) / kBand;
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
-    pending_.assign(room, Op{nullptr, 0, 0, 0, 0});
-    pending_.shrink_to_fit();
-    pieces_.assign(std::min<std::size_t>(room, kPieces), TBandPainter::Piece{nullptr, 0, 0, 0, 0});
-    pieces_.shrink_to_fit();
+    pending_.Reset(room);
+    pieces_.Reset(std::min<std::size_t>(room, kPieces));
     painter_.SetSize(stride_, width, height, kBand);
-    order_.assign(std::max(3 * room, bandRoom * kEntriesPerBand), 0);
-    order_.shrink_to_fit();
+    order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
     first_.assign(bandRoom + 1, 0);
     next_.assign(bandRoom, 0);
     reach_lo_.assign(bandRoom, 0);

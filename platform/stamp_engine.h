@@ -3,6 +3,7 @@
 #include "platform/band_painter.h"
 #include "platform/blank_bands.h"
 #include "platform/brush.h"
+#include "platform/huge_array.h"
 #include "platform/pen.h"
 #include "platform/point.h"
 #include "platform/stamp.h"
@@ -81,14 +82,14 @@ private:
     int width_ = 0;
     int height_ = 0;
 
-    std::vector<Op> pending_;
+    THugeArray<Op> pending_;
     // Of the last op: where its run would go on, and its last band.
     std::int64_t run_next_ = 0;
     int run_band_ = 0;
-    std::vector<TBandPainter::Piece> pieces_;
+    THugeArray<TBandPainter::Piece> pieces_;
     TBandPainter painter_;
     std::size_t count_ = 0;
-    std::vector<std::uint32_t> order_;
+    THugeArray<std::uint32_t> order_;
     std::size_t ordered_ = 0;
     int band_lo_ = 0, band_hi_ = -1;
     std::vector<std::uint32_t> first_, next_;
