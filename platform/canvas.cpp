@@ -123,7 +123,7 @@ void cornerBox(const TPoint* points, int count, std::int64_t box[4])
 
 } // namespace
 
-void TCanvas::PolygonAgain(const TPoint* points, int last_index)
+void TCanvas::polygonAgain(const TPoint* points, int last_index)
 {
     if (last_index < 0 || !stamps_->DrawAgain(points[0].x, points[0].y)) {
         Polygon(points, last_index);

@@ -6,6 +6,7 @@
 #include "platform/pen.h"
 #include "platform/point.h"
 #include "platform/rect.h"
+#include "platform/stamp_engine.h"
 #include "platform/text.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-class TStampEngine;
 
 // The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
 // whatever settings a drawing leaves on them. Nothing is antialiased. Small solid polygons are
@@ -34,7 +34,13 @@ public:
     void Polygon(const TPoint* points, int last_index);
     // Polygon for a caller that vouches that the pen, the brush and the corners relative to the
     // first are those of the previous drawing, a Polygon: a run of like cells skips matching.
-    void PolygonAgain(const TPoint* points, int last_index);
+    void PolygonAgain(const TPoint* points, int last_index)
+    {
+        // The next cell down a column lengthens the run of the one above it, without a call.
+        if (last_index >= 0 && !OnChange && stamps_->Lengthen(points[0].x, points[0].y))
+            return;
+        polygonAgain(points, last_index);
+    }
     // Outlines the box between two corners given in any order, both edges included, and fills its inside.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.
@@ -64,6 +70,7 @@ private:
     void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     std::uint32_t* pixels();
     void closeCorners(const TPoint* points, int count, bool extended);
+    void polygonAgain(const TPoint* points, int last_index);
 
     TPen pen_;
     TBrush brush_;

@@ -9,6 +9,7 @@
 #include "platform/stamp.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,26 @@ public:
     // The stamp of the last Draw, with its first corner at (x, y); false when that Draw found no
     // stamp, when anything was finished since, or when this one is not for stamps either.
     bool DrawAgain(std::int64_t x, std::int64_t y);
+    // DrawAgain where the stamp goes straight below the last one at its run's step, all inside
+    // the picture: the run grows by one. False, with nothing done, in any other case.
+    bool Lengthen(std::int64_t x, std::int64_t y)
+    {
+        if (!again_ || count_ == 0)
+            return false;
+        Op& last = pending_[count_ - 1];
+        if (last.stamp != again_ || last.count < 2 || last.x != x || y != run_next_ || y + again_->bottom > height_)
+            return false;
+        const int b1 = int((y + again_->bottom - 1) >> kBandShift);
+        const std::size_t spans = std::size_t(b1 - run_band_);
+        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
+            return false;
+        ++last.count;
+        run_next_ = y + last.step;
+        run_band_ = b1;
+        band_hi_ = std::max(band_hi_, b1);
+        ordered_ += spans;
+        return true;
+    }
     // Copies every waiting stamp and makes the rest of a blank picture white.
     void Finish();
     // Finish, then forget the picture's pixels: the bitmap may hand the picture out, and a
