@@ -61,10 +61,11 @@ void fill(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::in
         // The tile from where the whole lines start, repeated to a multiple of a line.
         alignas(64) std::uint32_t pattern[kMaxPattern];
         const std::int64_t phase = head % period, repeat = lines * std::max<std::int64_t>(1, 512 / lines);
-        std::memcpy(pattern, tile + phase, std::size_t(period - phase) * sizeof(std::uint32_t));
-        std::memcpy(pattern + (period - phase), tile, std::size_t(phase) * sizeof(std::uint32_t));
-        for (std::int64_t k = period; k < repeat; k *= 2)
-            std::memcpy(pattern + k, pattern, std::size_t(std::min(k, repeat - k)) * sizeof(std::uint32_t));
+        for (std::int64_t i = 0, j = phase; i < repeat; ++i) {
+            pattern[i] = tile[j];
+            if (++j == period)
+                j = 0;
+        }
         std::uint32_t* o = out + head;
         const std::int64_t rest = n - head;
         std::int64_t i = 0, p = 0;

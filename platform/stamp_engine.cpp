@@ -53,6 +53,11 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     pieces_.Reset(std::min<std::size_t>(room, kPieces));
     painter_.SetSize(stride_, width, height, kBand);
     order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
+    longs_.Reset(std::min(room, kMaxLong));
+    active_.Reset(longs_.size());
+    spare_.Reset(longs_.size());
+    starts_.Reset(bandRoom + 1);
+    started_.Reset(bandRoom);
     first_.assign(bandRoom + 1, 0);
     next_.assign(bandRoom, 0);
     reach_lo_.assign(bandRoom, 0);
@@ -245,23 +250,37 @@ std::uint32_t* TStampEngine::bits()
 // Walking the picture band by band, each band's stamps in the order they were drawn, gives every
 // pixel the same last writer as drawing them one by one, while a band's rows stay in the cache;
 // drawn one by one, a map's cells run down its columns and every row of a cell lands in another
-// cache line.
+// cache line. A run down many bands, a map's column, is not listed in each of them: it joins the
+// runs under way when the walk reaches its first band and follows it down from there.
 void TStampEngine::execute(bool final)
 {
     if (count_ > 0) {
         const int bands = band_hi_ - band_lo_ + 1;
+        const bool blank = blank_.Blank();
         std::fill_n(first_.begin(), bands + 1, 0u);
-        for (int b = 0; b < bands; ++b) {
-            reach_lo_[std::size_t(b)] = std::numeric_limits<std::int32_t>::max();
-            reach_hi_[std::size_t(b)] = std::numeric_limits<std::int32_t>::min();
-        }
+        std::fill_n(starts_.data(), bands + 1, 0u);
+        if (blank)
+            for (int b = 0; b < bands; ++b) {
+                reach_lo_[std::size_t(b)] = std::numeric_limits<std::int32_t>::max();
+                reach_hi_[std::size_t(b)] = std::numeric_limits<std::int32_t>::min();
+            }
+        auto span = [this](const Op& op, int& b0, int& b1) {
+            b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
+            b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+        };
+        std::size_t longs = 0;
         for (std::size_t i = 0; i < count_; ++i) {
             const Op& op = pending_[i];
-            const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
-            const int b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+            int b0, b1;
+            span(op, b0, b1);
+            if (b1 - b0 >= kLongBands && longs < longs_.size()) {
+                ++starts_[std::size_t(b0) + 1];
+                ++longs;
+                continue;
+            }
             for (int b = b0; b <= b1; ++b)
                 ++first_[std::size_t(b) + 1];
-            if (blank_.Blank())
+            if (blank)
                 for (int b = b0; b <= b1; ++b) {
                     reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
                     reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
@@ -270,39 +289,85 @@ void TStampEngine::execute(bool final)
         for (int b = 0; b < bands; ++b) {
             first_[std::size_t(b) + 1] += first_[std::size_t(b)];
             next_[std::size_t(b)] = first_[std::size_t(b)];
+            starts_[std::size_t(b) + 1] += starts_[std::size_t(b)];
+            started_[std::size_t(b)] = starts_[std::size_t(b)];
         }
+        longs = 0;
         for (std::size_t i = 0; i < count_; ++i) {
             const Op& op = pending_[i];
-            const int b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
-            const int b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+            int b0, b1;
+            span(op, b0, b1);
+            if (b1 - b0 >= kLongBands && longs < longs_.size()) {
+                longs_[started_[std::size_t(b0)]++] = std::uint32_t(i);
+                ++longs;
+                continue;
+            }
             for (int b = b0; b <= b1; ++b)
                 order_[next_[std::size_t(b)]++] = std::uint32_t(i);
         }
+
         std::uint32_t* base = bits();
+        std::size_t active = 0;
         for (int b = 0; b < bands; ++b) {
-            if (first_[std::size_t(b)] == first_[std::size_t(b) + 1])
+            // The runs that start in this band join those under way, in drawing order.
+            const std::uint32_t* joining = longs_.data() + starts_[std::size_t(b)];
+            const std::uint32_t* joined = longs_.data() + starts_[std::size_t(b) + 1];
+            if (joining != joined) {
+                std::size_t a = 0, n = 0;
+                while (a < active || joining != joined) {
+                    if (joining == joined || (a < active && active_[a].op < *joining))
+                        spare_[n++] = active_[a++];
+                    else
+                        spare_[n++] = Run{*joining++, 0, -1};
+                }
+                active_.Swap(spare_);
+                active = n;
+            }
+            if (active == 0 && first_[std::size_t(b)] == first_[std::size_t(b) + 1])
                 continue;
             const int band = band_lo_ + b;
             const std::int32_t lo = band * kBand, hi = lo + kBand;
-            std::size_t n = 0;
-            for (std::uint32_t k = first_[std::size_t(b)]; k < first_[std::size_t(b) + 1]; ++k) {
-                const Op& op = pending_[order_[k]];
-                const TStamp& s = *op.stamp;
-                // The stamps of a run that meet this band: from the first whose bottom lies below
-                // its top to the last whose top lies above its bottom.
-                int first = 0, last = 0;
-                if (op.count > 1) {
-                    first = std::max(0, floorDiv(lo - op.y - s.bottom, op.step) + 1);
-                    last = std::min(op.count - 1, floorDiv(hi - 1 - op.y - s.top, op.step));
+            std::size_t n = 0, kept = 0, a = 0;
+            std::uint32_t k = first_[std::size_t(b)];
+            const std::uint32_t kEnd = first_[std::size_t(b) + 1];
+            while (a < active || k < kEnd) {
+                if (a < active && (k == kEnd || active_[a].op < order_[k])) {
+                    Run run = active_[a++];
+                    const Op& op = pending_[run.op];
+                    const TStamp& s = *op.stamp;
+                    while (run.first < op.count && op.y + run.first * op.step + s.bottom <= lo)
+                        ++run.first;
+                    while (run.last + 1 < op.count && op.y + (run.last + 1) * op.step + s.top < hi)
+                        ++run.last;
+                    if (run.first <= run.last)
+                        pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + run.first * op.step,
+                                                           run.last - run.first + 1, op.step};
+                    if (blank) {
+                        reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + s.left);
+                        reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + s.right);
+                    }
+                    if (op.y + (op.count - 1) * op.step + s.bottom > hi)
+                        active_[kept++] = run;
+                } else {
+                    const Op& op = pending_[order_[k++]];
+                    const TStamp& s = *op.stamp;
+                    // The stamps of a run that meet this band: from the first whose bottom lies
+                    // below its top to the last whose top lies above its bottom.
+                    int first = 0, last = 0;
+                    if (op.count > 1) {
+                        first = std::max(0, floorDiv(lo - op.y - s.bottom, op.step) + 1);
+                        last = std::min(op.count - 1, floorDiv(hi - 1 - op.y - s.top, op.step));
+                    }
+                    pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + first * op.step, last - first + 1, op.step};
                 }
-                pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + first * op.step, last - first + 1, op.step};
                 if (n == pieces_.size()) {
                     painter_.Paint(base, lo, kBand, pieces_.data(), n);
                     n = 0;
                 }
             }
+            active = kept;
             painter_.Paint(base, lo, kBand, pieces_.data(), n);
-            if (blank_.Blank())
+            if (blank)
                 blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
                               painter_.FilledCount());
         }

@@ -114,6 +114,17 @@ private:
     std::size_t ordered_ = 0;
     int band_lo_ = 0, band_hi_ = -1;
     std::vector<std::uint32_t> first_, next_;
+    // Runs down more than this many bands follow the walk instead of being listed in each band.
+    static constexpr int kLongBands = 2;
+    static constexpr std::size_t kMaxLong = std::size_t(1) << 14;
+    // A run under way and the first and last of its stamps that met the band before.
+    struct Run {
+        std::uint32_t op;
+        std::int32_t first, last;
+    };
+    // The long runs in order of their first band, and where each band's begin.
+    THugeArray<std::uint32_t> longs_, starts_, started_;
+    THugeArray<Run> active_, spare_;
     std::vector<std::int32_t> reach_lo_, reach_hi_;
 
     TBlankBands blank_;
