@@ -60,7 +60,7 @@ void fill(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::in
             out[i] = tile[i % period];
         // The tile from where the whole lines start, repeated to a multiple of a line.
         alignas(64) std::uint32_t pattern[kMaxPattern];
-        const std::int64_t phase = head % period, repeat = lines * std::max<std::int64_t>(1, 512 / lines);
+        const std::int64_t phase = head % period, repeat = lines;
         for (std::int64_t i = 0, j = phase; i < repeat; ++i) {
             pattern[i] = tile[j];
             if (++j == period)
