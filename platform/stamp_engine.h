@@ -76,6 +76,10 @@ private:
     static constexpr std::size_t kEntriesPerBand = 2400;
     // A band's stamps are handed to the painter this many at a time.
     static constexpr std::size_t kPieces = 8192;
+    // Runs that reach more than this many bands below their first follow the band walk instead
+    // of being listed in each band; so many of them at most, the rest are listed.
+    static constexpr int kLongBands = 2;
+    static constexpr std::size_t kMaxLong = std::size_t(1) << 14;
 
     // The last few combinations, compared with a polygon's corners before any key is made.
     struct Recent {
@@ -89,6 +93,11 @@ private:
     struct Op {
         const TStamp* stamp;
         std::int32_t x, y, step, count;
+    };
+    // A long run under way, with the first and last of its stamps that met the band before.
+    struct Run {
+        std::uint32_t op;
+        std::int32_t first, last;
     };
 
     const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
@@ -114,14 +123,6 @@ private:
     std::size_t ordered_ = 0;
     int band_lo_ = 0, band_hi_ = -1;
     std::vector<std::uint32_t> first_, next_;
-    // Runs down more than this many bands follow the walk instead of being listed in each band.
-    static constexpr int kLongBands = 2;
-    static constexpr std::size_t kMaxLong = std::size_t(1) << 14;
-    // A run under way and the first and last of its stamps that met the band before.
-    struct Run {
-        std::uint32_t op;
-        std::int32_t first, last;
-    };
     // The long runs in order of their first band, and where each band's begin.
     THugeArray<std::uint32_t> longs_, starts_, started_;
     THugeArray<Run> active_, spare_;
