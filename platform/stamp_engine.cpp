@@ -317,8 +317,12 @@ void TStampEngine::execute(bool final)
                 while (a < active || joining != joined) {
                     if (joining == joined || (a < active && active_[a].op < *joining))
                         spare_[n++] = active_[a++];
-                    else
-                        spare_[n++] = Run{*joining++, 0, -1};
+                    else {
+                        const Op& op = pending_[*joining];
+                        const TStamp& s = *op.stamp;
+                        spare_[n++] = Run{*joining++, 0, -1, op.x, op.y, op.step, op.count, s.top, s.bottom, s.left, s.right,
+                                          &s};
+                    }
                 }
                 active_.Swap(spare_);
                 active = n;
@@ -333,20 +337,18 @@ void TStampEngine::execute(bool final)
             while (a < active || k < kEnd) {
                 if (a < active && (k == kEnd || active_[a].op < order_[k])) {
                     Run run = active_[a++];
-                    const Op& op = pending_[run.op];
-                    const TStamp& s = *op.stamp;
-                    while (run.first < op.count && op.y + run.first * op.step + s.bottom <= lo)
+                    while (run.first < run.count && run.y + run.first * run.step + run.bottom <= lo)
                         ++run.first;
-                    while (run.last + 1 < op.count && op.y + (run.last + 1) * op.step + s.top < hi)
+                    while (run.last + 1 < run.count && run.y + (run.last + 1) * run.step + run.top < hi)
                         ++run.last;
                     if (run.first <= run.last)
-                        pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + run.first * op.step,
-                                                           run.last - run.first + 1, op.step};
+                        pieces_[n++] = TBandPainter::Piece{run.stamp, run.x, run.y + run.first * run.step,
+                                                           run.last - run.first + 1, run.step};
                     if (blank) {
-                        reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + s.left);
-                        reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + s.right);
+                        reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], run.x + run.left);
+                        reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], run.x + run.right);
                     }
-                    if (op.y + (op.count - 1) * op.step + s.bottom > hi)
+                    if (run.y + (run.count - 1) * run.step + run.bottom > hi)
                         active_[kept++] = run;
                 } else {
                     const Op& op = pending_[order_[k++]];

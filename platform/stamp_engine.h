@@ -94,10 +94,13 @@ private:
         const TStamp* stamp;
         std::int32_t x, y, step, count;
     };
-    // A long run under way, with the first and last of its stamps that met the band before.
+    // A long run under way, with the first and last of its stamps that met the band before, and
+    // what the walk needs of its op and stamp at hand.
     struct Run {
         std::uint32_t op;
         std::int32_t first, last;
+        std::int32_t x, y, step, count, top, bottom, left, right;
+        const TStamp* stamp;
     };
 
     const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
