@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-
 // The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
 // whatever settings a drawing leaves on them. Nothing is antialiased. Small solid polygons are
 // drawn from stamps: QPainter's own pixels for that shape and colours, recorded once.

@@ -207,16 +207,8 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
         if (last.stamp == &stamp && last.x == x) {
             const std::int64_t step = last.count == 1 ? y - last.y : last.step;
             const bool next = last.count == 1 ? step > 0 && step <= kMaxSide : y == run_next_;
-            const std::size_t spans = std::size_t(b1 - run_band_);
-            if (next && ordered_ + spans <= order_.size() && std::size_t(b1 - band_lo_) < next_.size()) {
-                last.step = std::int32_t(step);
-                ++last.count;
-                run_next_ = y + step;
-                run_band_ = b1;
-                band_hi_ = std::max(band_hi_, b1);
-                ordered_ += spans;
+            if (next && grow(last, y, step, b1))
                 return true;
-            }
         }
     }
     const int b0 = int((y + stamp.top) >> kBandShift);

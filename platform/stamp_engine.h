@@ -46,16 +46,7 @@ public:
         Op& last = pending_[count_ - 1];
         if (last.stamp != again_ || last.count < 2 || last.x != x || y != run_next_ || y + again_->bottom > height_)
             return false;
-        const int b1 = int((y + again_->bottom - 1) >> kBandShift);
-        const std::size_t spans = std::size_t(b1 - run_band_);
-        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
-            return false;
-        ++last.count;
-        run_next_ = y + last.step;
-        run_band_ = b1;
-        band_hi_ = std::max(band_hi_, b1);
-        ordered_ += spans;
-        return true;
+        return grow(last, y, last.step, int((y + again_->bottom - 1) >> kBandShift));
     }
     // Copies every waiting stamp and makes the rest of a blank picture white.
     void Finish();
@@ -106,6 +97,21 @@ private:
     const TStamp* record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen, const TBrush& brush,
                          const TPoint* points, int count, bool cut);
     bool place(const TStamp& stamp, std::int64_t x, std::int64_t y);
+    // One more stamp at y, step rows below the one before, ending in band b1; false when the
+    // band lists have no room for it.
+    bool grow(Op& last, std::int64_t y, std::int64_t step, int b1)
+    {
+        const std::size_t spans = std::size_t(b1 - run_band_);
+        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
+            return false;
+        last.step = std::int32_t(step);
+        ++last.count;
+        run_next_ = y + step;
+        run_band_ = b1;
+        band_hi_ = std::max(band_hi_, b1);
+        ordered_ += spans;
+        return true;
+    }
     void execute(bool final);
     std::uint32_t* bits();
 
