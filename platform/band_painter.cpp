@@ -51,9 +51,9 @@ void overlay(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std:
 void fill(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::int64_t period)
 {
     constexpr std::int64_t kLine = 64 / sizeof(std::uint32_t);
+#if defined(__SSE2__)
     const std::int64_t lines = std::lcm(period, kLine);
     const std::int64_t head = std::min(n, std::int64_t((64 - (reinterpret_cast<std::uintptr_t>(out) & 63)) & 63) / 4);
-#if defined(__SSE2__)
     constexpr std::int64_t kMaxPattern = 4096;
     if (lines <= kMaxPattern && n - head >= kLine) {
         for (std::int64_t i = 0; i < head; ++i)
@@ -86,7 +86,6 @@ void fill(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::in
         return;
     }
 #endif
-    (void)head;
     for (std::int64_t x = 0; x < n; x += period)
         std::memcpy(out + x, tile, std::size_t(std::min(period, n - x)) * sizeof(std::uint32_t));
 }

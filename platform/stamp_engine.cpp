@@ -260,12 +260,14 @@ void TStampEngine::execute(bool final)
             b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
             b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
         };
+        // Both passes below take the same ops for long runs, up to the room for them.
         std::size_t longs = 0;
+        auto joinsWalk = [&](int b0, int b1) { return b1 - b0 >= kLongBands && longs < longs_.size(); };
         for (std::size_t i = 0; i < count_; ++i) {
             const Op& op = pending_[i];
             int b0, b1;
             span(op, b0, b1);
-            if (b1 - b0 >= kLongBands && longs < longs_.size()) {
+            if (joinsWalk(b0, b1)) {
                 ++starts_[std::size_t(b0) + 1];
                 ++longs;
                 continue;
@@ -289,7 +291,7 @@ void TStampEngine::execute(bool final)
             const Op& op = pending_[i];
             int b0, b1;
             span(op, b0, b1);
-            if (b1 - b0 >= kLongBands && longs < longs_.size()) {
+            if (joinsWalk(b0, b1)) {
                 longs_[started_[std::size_t(b0)]++] = std::uint32_t(i);
                 ++longs;
                 continue;
