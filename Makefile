@@ -12,8 +12,9 @@ MAKEFLAGS += --no-print-directory
 
 # Configure prints only its warnings and errors (they go to stderr).
 CONFIGURE := $(CMAKE) --log-level=NOTICE -DCMAKE_BUILD_TYPE=RelWithDebInfo
-BUILD_OPTIONS := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=OFF
-ASAN_OPTIONS_CMAKE := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=ON -DTESSARK_BENCH=OFF
+# The tests' builds treat the project's warnings as errors.
+BUILD_OPTIONS := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=OFF -DTESSARK_WERROR=ON
+ASAN_OPTIONS_CMAKE := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=ON -DTESSARK_BENCH=OFF -DTESSARK_WERROR=ON
 
 .PHONY: all deps configure build asan run test bench clean install
 
@@ -49,7 +50,7 @@ test: build asan
 	$(CTEST) --test-dir $(BUILD)
 	$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN)
 
-# Prints the measurements, ending with the six summary lines; BENCH_ARGS=--h16 for hexes of height 16.
+# Prints the measurements, ending with the summary lines; BENCH_ARGS=--h16 for hexes of height 16.
 bench: deps
 	@$(CMAKE) --log-level=NOTICE -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 		-DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=ON >/dev/null

@@ -2,8 +2,8 @@
 
 #include "app/main_form.h"
 #include "dialogs/mapa_dlg.h"
-#include "platform/application.h"
-#include "platform/wait_cursor.h"
+#include "forms/application.h"
+#include "graphics/wait_cursor.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

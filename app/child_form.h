@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/mapa.h"
-#include "platform/image.h"
+#include "forms/image.h"
 
 #include <QMdiSubWindow>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "app/main_form.h"
 #include "app/startup.h"
-#include "platform/application.h"
+#include "forms/application.h"
 
 int main(int argc, char** argv)
 {

@@ -2,9 +2,9 @@
 
 #include "app/child_form.h"
 #include "dialogs/mapa_dlg.h"
-#include "platform/application.h"
-#include "platform/font.h"
-#include "platform/wait_cursor.h"
+#include "forms/application.h"
+#include "graphics/font.h"
+#include "graphics/wait_cursor.h"
 
 #include <QActionGroup>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/save_picture_dialog.h"
+#include "forms/save_picture_dialog.h"
 
 #include <QMainWindow>
 #include <cstdint>

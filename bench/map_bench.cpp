@@ -13,8 +13,8 @@
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
-#include "platform/application.h"
-#include "platform/bitmap.h"
+#include "forms/application.h"
+#include "graphics/bitmap.h"
 
 #include <benchmark/benchmark.h>
 

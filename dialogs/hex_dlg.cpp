@@ -1,7 +1,8 @@
 #include "dialogs/hex_dlg.h"
 
-#include "platform/application.h"
-#include "platform/shape.h"
+#include "dialogs/dotazy_dialogu.h"
+#include "forms/application.h"
+#include "forms/shape.h"
 
 #include <QFrame>
 #include <QPushButton>
@@ -10,6 +11,7 @@ THexDlg* HexDlg = nullptr;
 
 THexDlg::THexDlg(QWidget* parent) : TForm(parent)
 {
+    TDotazyDialogu::Nastav();
     setWindowTitle("HexDlg");
     setFixedSize(211, 123);
 

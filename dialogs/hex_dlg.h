@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/color_dialog.h"
-#include "platform/form.h"
+#include "forms/color_dialog.h"
+#include "forms/form.h"
 
 class QFrame;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "dialogs/mapa_dlg.h"
 
 #include "model/hex.h"
-#include "platform/application.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "forms/application.h"
+#include "forms/image.h"
+#include "forms/label.h"
 
 #include <QFrame>
 #include <QPushButton>

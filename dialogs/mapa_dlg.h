@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/edit.h"
-#include "platform/form.h"
+#include "forms/edit.h"
+#include "forms/form.h"
 
 class QFrame;
 class QPushButton;

@@ -1,9 +1,10 @@
 #include "dialogs/misto_dlg.h"
 
-#include "platform/application.h"
-#include "platform/label.h"
-#include "platform/radio_group.h"
-#include "platform/shape.h"
+#include "dialogs/dotazy_dialogu.h"
+#include "forms/application.h"
+#include "forms/label.h"
+#include "forms/radio_group.h"
+#include "forms/shape.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,6 +16,7 @@ TMistoDlg* MistoDlg = nullptr;
 
 TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
 {
+    TDotazyDialogu::Nastav();
     setWindowTitle("MistoDlg");
     setFixedSize(410, 257);
 

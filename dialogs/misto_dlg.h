@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/color_dialog.h"
-#include "platform/edit.h"
-#include "platform/form.h"
-#include "platform/list_box.h"
+#include "forms/color_dialog.h"
+#include "forms/edit.h"
+#include "forms/form.h"
+#include "forms/list_box.h"
 
 class QCheckBox;
 class QGroupBox;

@@ -1,8 +1,8 @@
 #include "dialogs/popisek_dlg.h"
 
-#include "platform/application.h"
-#include "platform/label.h"
-#include "platform/shape.h"
+#include "forms/application.h"
+#include "forms/label.h"
+#include "forms/shape.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/color_dialog.h"
-#include "platform/font_dialog.h"
-#include "platform/edit.h"
-#include "platform/form.h"
+#include "forms/color_dialog.h"
+#include "forms/font_dialog.h"
+#include "forms/edit.h"
+#include "forms/form.h"
 
 class QCheckBox;
 class QFrame;

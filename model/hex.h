@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/brush.h"
-#include "platform/canvas.h"
-#include "platform/fixed_pool.h"
-#include "platform/pen.h"
-#include "platform/point.h"
-#include "platform/rect.h"
+#include "graphics/brush.h"
+#include "graphics/canvas.h"
+#include "graphics/fixed_pool.h"
+#include "graphics/pen.h"
+#include "graphics/point.h"
+#include "graphics/rect.h"
 
 #include <cstddef>
 #include <cstdint>

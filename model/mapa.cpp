@@ -1,15 +1,10 @@
 #include "model/mapa.h"
 
+#include "graphics/bitmap.h"
+#include "graphics/wait_cursor.h"
+#include "model/dotazy.h"
 #include "model/prekresleni.h"
-#include "dialogs/hex_dlg.h"
-#include "dialogs/misto_dlg.h"
-#include "platform/application.h"
-#include "platform/wait_cursor.h"
-#include "platform/radio_group.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <algorithm>
 #include <typeinfo>
 #include <memory>
@@ -163,7 +158,7 @@ void mapa_t::zrus_vyber() { vybrane_misto.vynuluj(); }
 void mapa_t::vymaz_objekt()
 {
     if (!vybrane_misto.objekt()) {
-        Application->MessageBox("Neni vybran objekt k smazani", "Upozorneni", MB_OK);
+        Dotazy->upozorni("Neni vybran objekt k smazani");
         return;
     }
     misto_t* vybrane = vybrane_misto.objekt();
@@ -183,15 +178,15 @@ std::unique_ptr<misto_t> misto_z_dialogu(int x, int y)
     std::uint8_t poloha = bez_popisku;
     int mezera = 0;
     String popisek;
-    if (MistoDlg->PopisekCheckBox->isChecked()) {
-        poloha = static_cast<std::uint8_t>(MistoDlg->PopisekRG->ItemIndex() + 1);
-        mezera = StrToInt(FromQString(MistoDlg->MezeraEdit->text()));
-        popisek = FromQString(MistoDlg->PopisekEdit->text());
+    if (Dotazy->misto_s_popiskem()) {
+        poloha = static_cast<std::uint8_t>(Dotazy->misto_strana_popisku() + 1);
+        mezera = StrToInt(Dotazy->misto_mezera());
+        popisek = Dotazy->misto_popisek();
     }
-    const TColor barva = MistoDlg->ColorDlg.Color;
-    const auto typ = static_cast<std::uint8_t>(MistoDlg->ObrazekLB->currentRow());
-    const int sirka = StrToInt(FromQString(MistoDlg->SirkaEdit->text()));
-    const int vyska = StrToInt(FromQString(MistoDlg->VyskaEdit->text()));
+    const TColor barva = Dotazy->misto_barva();
+    const auto typ = static_cast<std::uint8_t>(Dotazy->misto_obrazek());
+    const int sirka = StrToInt(Dotazy->misto_sirka());
+    const int vyska = StrToInt(Dotazy->misto_vyska());
     return std::make_unique<misto_t>(TPoint(x, y), vyska, sirka, typ, barva, barva, popisek, mezera, poloha);
 }
 
@@ -200,7 +195,7 @@ std::unique_ptr<misto_t> misto_z_dialogu(int x, int y)
 void mapa_t::vyber_objekt(int x, int y)
 {
     if (misto_t* vybrane = vybrane_misto.objekt()) {
-        if (vybrane->obsahuje(x, y) == 1 && MistoDlg->ShowModal() == mrOk) {
+        if (vybrane->obsahuje(x, y) == 1 && Dotazy->misto_ukaz()) {
             std::unique_ptr<misto_t> nove;
             try {
                 nove = misto_z_dialogu(x, y);
@@ -249,10 +244,10 @@ void mapa_t::vyber_objekt(int x, int y)
     } zpet{hex_kurzor};
     hex_kurzor.vynuluj();
     while (hex_t* hex = hex_kurzor.posun()) {
-        if (hex->obsahuje(x, y) && HexDlg->ShowModal() == mrOk) {
+        if (hex->obsahuje(x, y) && Dotazy->hex_ukaz()) {
             zneplatni(hex->rozsah());
             prekresleni_t prekresleni(*this);
-            hex->stetec->Color = HexDlg->ColorDlg.Color;
+            hex->stetec->Color = Dotazy->hex_barva();
             prekresleni.proved();
             return;
         }
@@ -261,7 +256,7 @@ void mapa_t::vyber_objekt(int x, int y)
 
 void mapa_t::vloz_misto(int x, int y)
 {
-    if (MistoDlg->ShowModal() != mrOk)
+    if (!Dotazy->misto_ukaz())
         return;
     misto_t* misto = pridej(misto_z_dialogu(x, y));
     misto->kresli(platno);

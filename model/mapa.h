@@ -5,8 +5,8 @@
 #include "model/seznam.h"
 #include "model/seznam_iter.h"
 #include "objects/misto.h"
-#include "platform/canvas.h"
-#include "platform/rect.h"
+#include "graphics/canvas.h"
+#include "graphics/rect.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,8 @@
 #include "model/prekresleni.h"
 
+#include "graphics/bitmap.h"
+#include "model/mapa.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -79,19 +82,19 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
             zarad(navic, cast);
     }
 
-    std::int64_t zaloha = 0;
+    std::int64_t zalohovano = 0;
     int sirka = 0, vyska = 0;
     for (const cast_t& cast : casti_) {
         TRect p[4];
         const int n = pasy(cast.okoli, cast.oblast, p);
         for (int i = 0; i < n; ++i)
-            zaloha += p[i].Area();
+            zalohovano += p[i].Area();
         if (n > 0) {
             sirka = std::max(sirka, cast.okoli.Right - cast.okoli.Left);
             vyska = std::max(vyska, cast.okoli.Bottom - cast.okoli.Top);
         }
     }
-    if (zaloha > kVzdyZalohovano && zaloha * kPodilZalohy > obraz.Area()) {
+    if (zalohovano > kVzdyZalohovano && zalohovano * kPodilZalohy > obraz.Area()) {
         cela_ = true;
         casti_.clear();
         return;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "graphics/rect.h"
 #include "model/hex.h"
-#include "model/mapa.h"
 #include "objects/misto.h"
-#include "platform/bitmap.h"
-#include "platform/rect.h"
 
 #include <vector>
+
+class mapa_t;
 
 // One redraw of the parts of a map's picture that no longer match its data. Everything it needs
 // is gathered when it is made, before the caller changes the map's lists, so that running it

@@ -1,6 +1,6 @@
 #include "model/rejstrik_mist.h"
 
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include <algorithm>
 

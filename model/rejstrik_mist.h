@@ -2,8 +2,8 @@
 
 #include "model/seznam.h"
 #include "objects/misto.h"
-#include "platform/font.h"
-#include "platform/rect.h"
+#include "graphics/font.h"
+#include "graphics/rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fixed_pool.h"
+#include "graphics/fixed_pool.h"
 
 #include <cstddef>
 #include <cstdint>

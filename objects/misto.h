@@ -1,11 +1,11 @@
 #pragma once
 
 #include "objects/obrys.h"
-#include "platform/brush.h"
-#include "platform/color.h"
-#include "platform/pen.h"
-#include "platform/rect.h"
-#include "platform/text.h"
+#include "graphics/brush.h"
+#include "graphics/color.h"
+#include "graphics/pen.h"
+#include "graphics/rect.h"
+#include "graphics/text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/point.h"
+#include "graphics/canvas.h"
+#include "graphics/point.h"
 
 #include <algorithm>
 #include <cstdint>

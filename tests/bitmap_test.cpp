@@ -1,4 +1,4 @@
-#include "platform/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <QDir>
 #include <QtEndian>

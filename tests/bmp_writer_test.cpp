@@ -1,6 +1,6 @@
-#include "platform/bmp_writer.h"
+#include "graphics/bmp_writer.h"
 
-#include "platform/bitmap.h"
+#include "graphics/bitmap.h"
 #include "tests/same_bytes.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
-#include "platform/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <gtest/gtest.h>
 

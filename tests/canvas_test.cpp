@@ -1,8 +1,8 @@
-#include "platform/canvas.h"
+#include "graphics/canvas.h"
 
 #include "model/hex.h"
 #include "model/mapa.h"
-#include "platform/bitmap.h"
+#include "graphics/bitmap.h"
 #include "tests/exact_polygon.h"
 
 #include <gtest/gtest.h>
@@ -138,8 +138,9 @@ TEST(CanvasOutline, EveryCornerOfAClosedOutlineIsDrawnWhateverDrawsIt)
         drawOnFreshPicture(bmp, 80, k, clGray, clYellow);
         TCanvas* c = bmp.GetCanvas();
         for (const TPoint& corner : k.points)
-            if (corner.x >= 0 && corner.y >= 0 && corner.x < 80 && corner.y < 80)
+            if (corner.x >= 0 && corner.y >= 0 && corner.x < 80 && corner.y < 80) {
                 EXPECT_EQ(c->GetPixel(corner.x, corner.y), clGray) << corner.x << "," << corner.y;
+            }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "platform/color.h"
+#include "graphics/color.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
-#include "platform/application.h"
-#include "platform/color_dialog.h"
-#include "platform/form.h"
+#include "forms/application.h"
+#include "forms/color_dialog.h"
+#include "forms/form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/edit.h"
+#include "forms/edit.h"
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/point.h"
+#include "graphics/point.h"
 
 #include <QImage>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "model/hex.h"
 #include "objects/misto.h"
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
 #include "tests/exact_polygon.h"
 
 #include <gtest/gtest.h>
@@ -152,8 +152,9 @@ TEST(ExtremeSizes, HexesUpToTheLargestHeightDrawCutOffInASmallPicture)
             for (auto [x, y] : {std::pair{0, 0}, {128, 128}, {64, 0}, {0, 64}})
                 EXPECT_EQ(c->GetPixel(x, y), clRed) << x << "," << y;
         }
-        if (height >= 4)
+        if (height >= 4) {
             EXPECT_EQ(c->GetPixel(64, 64), clRed);
+        }
     }
 }
 

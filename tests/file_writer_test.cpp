@@ -1,9 +1,9 @@
-#include "platform/file_writer.h"
+#include "graphics/file_writer.h"
 
 #include "model/hex.h"
 #include "model/mapa.h"
-#include "platform/bitmap.h"
-#include "platform/ein_out_error.h"
+#include "graphics/bitmap.h"
+#include "graphics/ein_out_error.h"
 #include "tests/same_bytes.h"
 
 #include <QDir>
@@ -278,17 +278,20 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
         } else {
             EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
             EXPECT_NE(end.thrown.find(std::strerror(c.cause)), std::string::npos) << end.thrown;
-            if (existed)
+            if (existed) {
                 EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
+            }
         }
         std::set<std::string> expected = before;
         if (c.cause == 0)
             expected.insert(QFileInfo(holder).fileName().toStdString());
         EXPECT_EQ(entries(folder), expected) << "a temporary file was left or a file was lost";
-        if (existed || c.cause == 0)
+        if (existed || c.cause == 0) {
             EXPECT_EQ(mode_of(holder), c.mode ? c.mode : new_mode);
-        if (QString(c.what) == "through a link")
+        }
+        if (QString(c.what) == "through a link") {
             EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
+        }
         TFileWriter::FaultsForTest = {};
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/color_dialog.h"
-#include "platform/form.h"
-#include "platform/shape.h"
+#include "forms/color_dialog.h"
+#include "forms/form.h"
+#include "forms/shape.h"
 
 #include <QPushButton>
 #include <QTest>

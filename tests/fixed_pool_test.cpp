@@ -1,4 +1,4 @@
-#include "platform/fixed_pool.h"
+#include "graphics/fixed_pool.h"
 
 #include <gtest/gtest.h>
 

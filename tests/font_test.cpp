@@ -1,7 +1,7 @@
-#include "platform/font.h"
+#include "graphics/font.h"
 
-#include "platform/bitmap.h"
-#include "platform/canvas.h"
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
 
 #include <gtest/gtest.h>
 

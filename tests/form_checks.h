@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/edit.h"
-#include "platform/font.h"
-#include "platform/form.h"
+#include "forms/edit.h"
+#include "graphics/font.h"
+#include "forms/form.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "form_checks.h"
 #include "show_as_user.h"
 
-#include "platform/shape.h"
+#include "forms/shape.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "forms/application.h"
 
 #include <gtest/gtest.h>
 

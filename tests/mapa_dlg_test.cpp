@@ -3,9 +3,9 @@
 #include "form_checks.h"
 #include "show_as_user.h"
 
-#include "platform/application.h"
-#include "platform/image.h"
-#include "platform/label.h"
+#include "forms/application.h"
+#include "forms/image.h"
+#include "forms/label.h"
 
 #include <QApplication>
 #include <QPushButton>

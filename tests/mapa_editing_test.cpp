@@ -3,11 +3,11 @@
 #include "edit_dialogs.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
-#include "platform/application.h"
-#include "platform/bitmap.h"
-#include "platform/econvert_error.h"
-#include "platform/image.h"
-#include "platform/radio_group.h"
+#include "forms/application.h"
+#include "graphics/bitmap.h"
+#include "graphics/econvert_error.h"
+#include "forms/image.h"
+#include "forms/radio_group.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -630,9 +630,10 @@ TEST_F(MapaEditing, RandomPressesOfEveryToolKeepTheMapConsistent)
             for (std::size_t j = 0; j < all.size() && !hidden; ++j)
                 hidden = j != i && extents[j][0] <= sx && sx <= extents[j][2] && extents[j][1] <= sy
                     && sy <= extents[j][3];
-            if (!hidden)
+            if (!hidden) {
                 ASSERT_EQ(mapa->platno->GetPixel(sx, sy), m.stetec->Color)
                     << "place " << i << " is not drawn, step " << step;
+            }
         }
     }
     mapa->zrus_vyber();

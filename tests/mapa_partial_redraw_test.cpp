@@ -4,9 +4,9 @@
 #include "first_difference.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
-#include "platform/application.h"
-#include "platform/bitmap.h"
-#include "platform/radio_group.h"
+#include "forms/application.h"
+#include "graphics/bitmap.h"
+#include "forms/radio_group.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "model/mapa.h"
 
-#include "platform/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -4,8 +4,8 @@
 #include "form_checks.h"
 #include "show_as_user.h"
 
-#include "platform/radio_group.h"
-#include "platform/shape.h"
+#include "forms/radio_group.h"
+#include "forms/shape.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "objects/misto.h"
 
-#include "platform/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "shell_test.h"
 
-#include "platform/save_picture_dialog.h"
+#include "forms/save_picture_dialog.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -326,8 +326,9 @@ TEST_F(OutOfMemoryTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNo
         ASSERT_LE(reports, seam::fired ? 1 : 0);
         reported += int(reports);
         for (const Message& m : messages)
-            if (m.caption == "Tessark")
+            if (m.caption == "Tessark") {
                 EXPECT_EQ(m.text, "Nedostatek pameti");
+            }
         for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
             ASSERT_TRUE(shows_its_picture(static_cast<TChildForm*>(w)));
         ASSERT_TRUE(other->Image->GetBitmap()->Image() == other_picture) << "the other map changed";

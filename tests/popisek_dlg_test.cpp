@@ -3,8 +3,8 @@
 #include "form_checks.h"
 #include "show_as_user.h"
 
-#include "platform/label.h"
-#include "platform/shape.h"
+#include "forms/label.h"
+#include "forms/shape.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

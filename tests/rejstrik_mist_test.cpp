@@ -3,8 +3,8 @@
 #include "edit_dialogs.h"
 #include "first_difference.h"
 #include "model/mapa.h"
-#include "platform/bitmap.h"
-#include "platform/radio_group.h"
+#include "graphics/bitmap.h"
+#include "forms/radio_group.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "platform/save_picture_dialog.h"
+#include "forms/save_picture_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "dialogs/mapa_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
-#include "platform/application.h"
+#include "forms/application.h"
 
 #include <QColorDialog>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "platform/text.h"
+#include "graphics/text.h"
 
-#include "platform/econvert_error.h"
+#include "graphics/econvert_error.h"
 
 #include <gtest/gtest.h>
 

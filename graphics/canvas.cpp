@@ -1,0 +1,319 @@
+#include "graphics/canvas.h"
+
+#include "graphics/qt_drawing.h"
+#include "graphics/engine/stamp_engine.h"
+
+#include <QFontMetrics>
+#include <QPolygon>
+#include <QPolygonF>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Far enough outside any picture that nothing drawn there shows in it, and near enough that
+// QPainter's own arithmetic has room.
+constexpr std::int64_t kFar = 1 << 24;
+
+int clampFar(std::int64_t v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); }
+
+// Cuts a polygon to a box by its four sides in turn. Corners inside stay where they are and new
+// ones lie on the old edges, so every edge keeps its slope; the parity of every point inside the
+// box is kept too, and the pieces along the box's sides lie outside the picture.
+QPolygonF clipped(const TPoint* points, int count, double left, double top, double right, double bottom)
+{
+    QPolygonF poly(count);
+    for (int i = 0; i < count; ++i)
+        poly[i] = QPointF(points[i].x, points[i].y);
+    auto side = [&poly](auto inside, auto cross) {
+        QPolygonF out;
+        for (qsizetype i = 0; i < poly.size(); ++i) {
+            const QPointF a = poly[i], b = poly[(i + 1) % poly.size()];
+            const bool ina = inside(a), inb = inside(b);
+            if (ina)
+                out << a;
+            if (ina != inb)
+                out << cross(a, b);
+        }
+        poly = out;
+    };
+    auto atX = [](double x) {
+        return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (x - a.x()) * (b.y() - a.y()) / (b.x() - a.x())); };
+    };
+    auto atY = [](double y) {
+        return [y](QPointF a, QPointF b) { return QPointF(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()), y); };
+    };
+    side([&](QPointF p) { return p.x() >= left; }, atX(left));
+    side([&](QPointF p) { return p.x() <= right; }, atX(right));
+    side([&](QPointF p) { return p.y() >= top; }, atY(top));
+    side([&](QPointF p) { return p.y() <= bottom; }, atY(bottom));
+    return poly;
+}
+
+} // namespace
+
+TCanvas::TCanvas() : Pen(&pen_), Brush(&brush_), Font(&font_), stamps_(std::make_unique<TStampEngine>()) {}
+
+TCanvas::~TCanvas() { Flush(); }
+
+void TCanvas::SetTarget(QImage* image, bool blank)
+{
+    Flush();
+    target_ = image;
+    stamps_->SetTarget(image, blank);
+}
+
+void TCanvas::Flush()
+{
+    stamps_->Release();
+    if (painter_)
+        painter_->end();
+    painter_.reset();
+}
+
+bool TCanvas::drawable() const { return target_ && !target_->isNull(); }
+
+QPainter* TCanvas::painter()
+{
+    stamps_->Finish();
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(target_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    return painter_.get();
+}
+
+// Right and bottom lie just outside the changed part; it is cut to the picture.
+void TCanvas::changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    if (!OnChange)
+        return;
+    const std::int64_t w = target_ ? target_->width() : 0, h = target_ ? target_->height() : 0;
+    left = std::clamp<std::int64_t>(left, 0, w);
+    right = std::clamp<std::int64_t>(right, left, w);
+    top = std::clamp<std::int64_t>(top, 0, h);
+    bottom = std::clamp<std::int64_t>(bottom, top, h);
+    OnChange(TRect(std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom)));
+}
+
+// QPainter on a picture reads and writes its pixels directly, so they can be written here while
+// the painter stays open; the stamps are finished first.
+std::uint32_t* TCanvas::pixels()
+{
+    stamps_->Finish();
+    return reinterpret_cast<std::uint32_t*>(target_->bits());
+}
+
+namespace {
+
+// The box of a polygon's corners, both edges included, as the changed part of the picture.
+void cornerBox(const TPoint* points, int count, std::int64_t box[4])
+{
+    box[0] = box[2] = points[0].x;
+    box[1] = box[3] = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        box[0] = std::min<std::int64_t>(box[0], points[i].x);
+        box[1] = std::min<std::int64_t>(box[1], points[i].y);
+        box[2] = std::max<std::int64_t>(box[2], points[i].x);
+        box[3] = std::max<std::int64_t>(box[3], points[i].y);
+    }
+}
+
+} // namespace
+
+void TCanvas::PolygonAgain(const TPoint* points, int last_index)
+{
+    // The next cell down a column lengthens the run of the one above it, without matching.
+    if (last_index >= 0 && !OnChange && stamps_->Lengthen(points[0].x, points[0].y))
+        return;
+    polygonAgain(points, last_index);
+}
+
+void TCanvas::polygonAgain(const TPoint* points, int last_index)
+{
+    if (last_index < 0 || !stamps_->DrawAgain(points[0].x, points[0].y)) {
+        Polygon(points, last_index);
+        return;
+    }
+    if (OnChange) {
+        std::int64_t box[4];
+        cornerBox(points, last_index + 1, box);
+        changed(box[0], box[1], box[2] + 1, box[3] + 1);
+    }
+}
+
+void TCanvas::Polygon(const TPoint* points, int last_index)
+{
+    if (last_index < 0)
+        return;
+    const int count = last_index + 1;
+    auto report = [&] {
+        if (!OnChange)
+            return;
+        std::int64_t box[4];
+        cornerBox(points, count, box);
+        changed(box[0], box[1], box[2] + 1, box[3] + 1);
+    };
+    // The stamps know the picture's size, so the common case asks nothing of it.
+    if (stamps_->Draw(*Pen, *Brush, points, count)) {
+        report();
+        return;
+    }
+    if (!drawable())
+        return;
+    std::int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min<std::int64_t>(minX, points[i].x);
+        maxX = std::max<std::int64_t>(maxX, points[i].x);
+        minY = std::min<std::int64_t>(minY, points[i].y);
+        maxY = std::max<std::int64_t>(maxY, points[i].y);
+    }
+    QPainter& p = *painter();
+    if (minX >= -kFar && maxX <= kFar && minY >= -kFar && maxY <= kFar) {
+        QPolygon polygon(count);
+        for (int i = 0; i < count; ++i)
+            polygon.setPoint(i, points[i].x, points[i].y);
+        DrawShape(p, *Pen, *Brush, [&] { p.drawPolygon(polygon); });
+    } else {
+        // The box's sides lie beyond the reach of the pen, so their outline stays unseen.
+        const double margin = 4.0 + std::clamp(Pen->Width, 1, 1 << 20);
+        const QPolygonF polygon = clipped(points, count, -margin, -margin, target_->width() + margin,
+                                          target_->height() + margin);
+        if (polygon.size() > 0)
+            DrawShape(p, *Pen, *Brush, [&] { p.drawPolygon(polygon); });
+    }
+    closeCorners(points, count, minX < maxX || minY < maxY);
+    report();
+}
+
+// QPainter leaves out a corner or two of a thin outline; the outline of a polygon holds all its
+// corners. Pens that read the picture keep QPainter's pixels: a second touch would undo them.
+void TCanvas::closeCorners(const TPoint* points, int count, bool extended)
+{
+    const bool solid = Pen->Style == psSolid || Pen->Style == psInsideFrame;
+    if (!extended || !solid || Pen->Width > 1 || Pen->Mode == pmNop || !PlainPenMode(Pen->Mode))
+        return;
+    auto* bits = reinterpret_cast<std::uint32_t*>(target_->bits());
+    const qsizetype stride = target_->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+    const std::uint32_t colour = ColorToRgb(PenColour(*Pen));
+    for (int i = 0; i < count; ++i)
+        if (points[i].x >= 0 && points[i].y >= 0 && points[i].x < target_->width() && points[i].y < target_->height())
+            bits[qsizetype(points[i].y) * stride + points[i].x] = colour;
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (!drawable())
+        return;
+    const int left = clampFar(std::min(x1, x2)), right = clampFar(std::max(x1, x2));
+    const int top = clampFar(std::min(y1, y2)), bottom = clampFar(std::max(y1, y2));
+    QPainter& p = *painter();
+    DrawShape(p, *Pen, *Brush, [&] { p.drawRect(left, top, right - left, bottom - top); });
+    changed(left, top, std::int64_t(right) + 1, std::int64_t(bottom) + 1);
+}
+
+void TCanvas::TextOut(int x, int y, const String& text)
+{
+    if (!drawable() || text.empty())
+        return;
+    const QString qtext = ToQString(text);
+    const QFont qfont = Font->ToQFont();
+    const QFontMetrics metrics(qfont);
+    const std::int64_t w = metrics.horizontalAdvance(qtext), h = metrics.height();
+    // Text wholly outside the picture is skipped, which also keeps its coordinates in range.
+    if (x >= target_->width() || y >= target_->height() || std::int64_t(x) + w <= 0
+        || std::int64_t(y) + h <= 0)
+        return;
+    QPainter& p = *painter();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (Brush->Style != bsClear)
+        p.fillRect(QRect(x, y, int(w), int(h)), ColorToQColor(Brush->Color));
+    p.setFont(qfont);
+    p.setPen(ColorToQColor(Font->Color));
+    p.drawText(x, y + metrics.ascent(), qtext);
+    // Some glyphs reach beyond their advance, or above or below the line.
+    const QRect ink = metrics.boundingRect(qtext).translated(x, y + metrics.ascent());
+    changed(std::min<std::int64_t>(x, ink.left()), std::min<std::int64_t>(y, ink.top()),
+            std::max<std::int64_t>(x + w, std::int64_t(ink.right()) + 1),
+            std::max<std::int64_t>(y + h, std::int64_t(ink.bottom()) + 1));
+}
+
+int TCanvas::TextWidth(const String& text)
+{
+    return QFontMetrics(Font->ToQFont()).horizontalAdvance(ToQString(text));
+}
+
+int TCanvas::TextHeight(const String& text)
+{
+    (void)text;
+    return QFontMetrics(Font->ToQFont()).height();
+}
+
+void TCanvas::FillRect(const TRect& rect)
+{
+    if (!drawable() || Brush->Style == bsClear)
+        return;
+    const std::int64_t left = std::max<std::int64_t>(rect.Left, 0);
+    const std::int64_t top = std::max<std::int64_t>(rect.Top, 0);
+    const std::int64_t right = std::min<std::int64_t>(rect.Right, target_->width());
+    const std::int64_t bottom = std::min<std::int64_t>(rect.Bottom, target_->height());
+    if (left >= right || top >= bottom)
+        return;
+    QPainter& p = *painter();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)),
+               ColorToQColor(Brush->Color));
+    changed(left, top, right, bottom);
+}
+
+TRect TCanvas::GetClipRect() const
+{
+    if (!target_)
+        return TRect();
+    return TRect(0, 0, target_->width(), target_->height());
+}
+
+TColor TCanvas::GetPixel(int x, int y)
+{
+    if (!target_ || x < 0 || y < 0 || x >= target_->width() || y >= target_->height())
+        return clNone;
+    Flush();
+    return RgbToColor(target_->pixel(x, y));
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
+{
+    if (!canvas || !drawable() || !canvas->drawable())
+        return;
+    std::int64_t dx = dest.Left, dy = dest.Top, sx = source.Left, sy = source.Top;
+    std::int64_t w = std::min<std::int64_t>(std::int64_t(dest.Right) - dest.Left,
+                                            std::int64_t(source.Right) - source.Left);
+    std::int64_t h = std::min<std::int64_t>(std::int64_t(dest.Bottom) - dest.Top,
+                                            std::int64_t(source.Bottom) - source.Top);
+    // Cut at the near edges of both pictures, moving the other corner along, then at the far ones.
+    const std::int64_t cutX = std::max<std::int64_t>({0, -dx, -sx}), cutY = std::max<std::int64_t>({0, -dy, -sy});
+    dx += cutX;
+    sx += cutX;
+    w -= cutX;
+    dy += cutY;
+    sy += cutY;
+    h -= cutY;
+    w = std::min<std::int64_t>({w, target_->width() - dx, canvas->target_->width() - sx});
+    h = std::min<std::int64_t>({h, target_->height() - dy, canvas->target_->height() - sy});
+    if (w <= 0 || h <= 0)
+        return;
+    const std::uint32_t* from = canvas->pixels();
+    const qsizetype fromStride = canvas->target_->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+    std::uint32_t* to = pixels();
+    const qsizetype toStride = target_->bytesPerLine() / qsizetype(sizeof(std::uint32_t));
+    // Within one picture a copy downwards must take the lowest row first.
+    const bool upwards = canvas == this && dy > sy;
+    for (std::int64_t k = 0; k < h; ++k) {
+        const std::int64_t row = upwards ? h - 1 - k : k;
+        std::memmove(to + (dy + row) * toStride + dx, from + (sy + row) * fromStride + sx,
+                     std::size_t(w) * sizeof(std::uint32_t));
+    }
+    changed(dx, dy, dx + w, dy + h);
+}

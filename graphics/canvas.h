@@ -1,0 +1,75 @@
+#pragma once
+
+#include "graphics/brush.h"
+#include "graphics/color.h"
+#include "graphics/font.h"
+#include "graphics/pen.h"
+#include "graphics/point.h"
+#include "graphics/rect.h"
+#include "graphics/text.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TStampEngine;
+
+// The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
+// whatever settings a drawing leaves on them. Nothing is antialiased. Small solid polygons are
+// drawn from stamps: QPainter's own pixels for that shape and colours, recorded once.
+class TCanvas {
+public:
+    TCanvas();
+    ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    TPen* Pen;
+    TBrush* Brush;
+    TFont* Font;
+
+    // A closed polygon of points[0] .. points[last_index], outlined with the pen, filled with the brush.
+    void Polygon(const TPoint* points, int last_index);
+    // Polygon for a caller that vouches that the pen, the brush and the corners relative to the
+    // first are those of the previous drawing, a Polygon: a run of like cells skips matching.
+    void PolygonAgain(const TPoint* points, int last_index);
+    // Outlines the box between two corners given in any order, both edges included, and fills its inside.
+    void Rectangle(int x1, int y1, int x2, int y2);
+    // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.
+    void TextOut(int x, int y, const String& text);
+    int TextWidth(const String& text);
+    int TextHeight(const String& text);
+    // Fills Left..Right-1, Top..Bottom-1 with the brush.
+    void FillRect(const TRect& rect);
+    TRect GetClipRect() const;
+    TColor GetPixel(int x, int y);
+    // Copies the pixels of source on canvas unchanged to dest, which has the same size; whatever
+    // lies outside either picture is left out. The two may be the same canvas.
+    void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
+
+    // Called after every drawing with the part of the picture it may have changed, so that
+    // whoever shows the picture can repaint that part.
+    std::function<void(const TRect& rect)> OnChange;
+
+    // Used by the bitmap: the image drawn into, and the end of drawing before it is read or
+    // resized. A blank image's pixels are all zero; they read white once the canvas is flushed.
+    void SetTarget(QImage* image, bool blank = false);
+    void Flush();
+
+private:
+    QPainter* painter();
+    bool drawable() const;
+    void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    std::uint32_t* pixels();
+    void closeCorners(const TPoint* points, int count, bool extended);
+    void polygonAgain(const TPoint* points, int last_index);
+
+    TPen pen_;
+    TBrush brush_;
+    TFont font_;
+    QImage* target_ = nullptr;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<TStampEngine> stamps_;
+};

@@ -1,0 +1,389 @@
+#include "graphics/engine/stamp_engine.h"
+
+#include "graphics/qt_drawing.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// Beyond this many bands a blank picture is made white at once: it is a thin strip, and the
+// table of its white columns would cost more than it saves.
+constexpr std::size_t kMaxWhiteBands = std::size_t(1) << 16;
+
+// In the key of a cut stamp, a side where no edge of the picture cut it.
+constexpr std::int64_t kUncut = std::int64_t(0x7FFFFFFF);
+
+// Rounds towards minus infinity; d is positive.
+inline int floorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
+bool eligible(const TPen& pen)
+{
+    const bool plainStyle = pen.Style == psSolid || pen.Style == psInsideFrame || pen.Style == psClear;
+    return PlainPenMode(pen.Mode) && plainStyle && pen.Width <= 1;
+}
+
+} // namespace
+
+TStampEngine::TStampEngine() = default;
+
+void TStampEngine::SetTarget(QImage* image, bool blank)
+{
+    Release();
+    target_ = image;
+    const bool usable = image && !image->isNull();
+    // Nothing is drawn from stamps until all the room below is taken: a failure leaves none.
+    width_ = height_ = 0;
+    count_ = ordered_ = 0;
+    const int width = usable ? image->width() : 0, height = usable ? image->height() : 0;
+    const qsizetype stride = usable ? image->bytesPerLine() / qsizetype(sizeof(std::uint32_t)) : 0;
+    if (stride != stride_) {
+        stride_ = stride;
+        for (auto& [key, stamp] : stamps_)
+            stamp.SetStride(stride_);
+    }
+    // All the room the queue will ever need, taken now, so that drawing never asks for more.
+    // A map's cells cover some 30 pixels or more each; room for that many at once in a big
+    // picture, and a little for the small pictures of dialogs and edits.
+    const std::size_t room = std::clamp<std::size_t>(std::size_t(width) * std::size_t(height) / 32, 64, kQueue);
+    const std::size_t bands = (std::size_t(height) + kBand - 1) / kBand;
+    const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
+    pending_.Reset(room);
+    pieces_.Reset(std::min<std::size_t>(room, kPieces));
+    painter_.SetSize(stride_, width, height, kBand);
+    order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
+    longs_.Reset(std::min(room, kMaxLong));
+    active_.Reset(longs_.size());
+    spare_.Reset(longs_.size());
+    starts_.Reset(bandRoom + 1);
+    started_.Reset(bandRoom);
+    first_.assign(bandRoom + 1, 0);
+    next_.assign(bandRoom, 0);
+    reach_lo_.assign(bandRoom, 0);
+    reach_hi_.assign(bandRoom, 0);
+    for (auto* v : {&first_, &next_})
+        v->shrink_to_fit();
+    reach_lo_.shrink_to_fit();
+    reach_hi_.shrink_to_fit();
+    band_lo_ = 0;
+    band_hi_ = -1;
+
+    const bool thin = bands > kMaxWhiteBands;
+    blank_.Start(usable && blank && !thin, stride_, width, height, kBand);
+    if (usable && blank && thin)
+        image->fill(Qt::white);
+    width_ = width;
+    height_ = height;
+}
+
+bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
+{
+    again_ = nullptr;
+    if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
+        return false;
+    const std::uint32_t penKey = pen.Mode == pmNop || pen.Style == psClear ? 0 : ColorToRgb(PenColour(pen));
+    const std::uint32_t brushKey = brush.Style == bsClear ? 0 : ColorToRgb(brush.Color);
+    const std::int64_t x0 = points[0].x, y0 = points[0].y;
+
+    // A map alternates between a few combinations (its cells, towns and towers), so the last
+    // few are looked at first, the latest before the others.
+    auto matches = [&](const Recent& r) {
+        if (r.pen != penKey || r.brush != brushKey || r.count != count)
+            return false;
+        const std::int32_t* corner = r.corners;
+        for (int c = 1; c < count; ++c, corner += 2)
+            if ((points[c].x - x0 != corner[0]) | (points[c].y - y0 != corner[1]))
+                return false;
+        return true;
+    };
+    const TStamp* stamp = nullptr;
+    if (recent_count_ > 0 && matches(recent_[last_])) {
+        stamp = recent_[last_].stamp;
+    } else {
+        for (int i = 0; i < recent_count_; ++i)
+            if (i != last_ && matches(recent_[i])) {
+                stamp = recent_[i].stamp;
+                last_ = i;
+                break;
+            }
+    }
+    if (!stamp) {
+        stamp = record(penKey, brushKey, pen, brush, points, count, false);
+        if (!stamp)
+            return false;
+    }
+    again_ = stamp;
+    if (place(*stamp, x0, y0))
+        return true;
+    // Across an edge: QPainter's own clipping, recorded once for this place relative to the edges.
+    const TStamp* cut = record(penKey, brushKey, pen, brush, points, count, true);
+    return cut && place(*cut, x0, y0);
+}
+
+bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
+
+const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen,
+                                   const TBrush& brush, const TPoint* points, int count, bool cut)
+{
+    const std::int64_t x0 = points[0].x, y0 = points[0].y;
+    std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+    std::u32string key;
+    key.reserve(std::size_t(2 * count + 2));
+    key.push_back(penKey);
+    key.push_back(brushKey);
+    for (int i = 1; i < count; ++i) {
+        const std::int64_t dx = points[i].x - x0, dy = points[i].y - y0;
+        minX = std::min(minX, dx);
+        maxX = std::max(maxX, dx);
+        minY = std::min(minY, dy);
+        maxY = std::max(maxY, dy);
+        key.push_back(char32_t(std::uint32_t(dx)));
+        key.push_back(char32_t(std::uint32_t(dy)));
+    }
+    if (maxX - minX > kMaxSide || maxY - minY > kMaxSide)
+        return nullptr;
+    // A cut stamp depends on where the picture's edges lie from its first corner, on the sides
+    // where they cut its recording.
+    QRect window;
+    if (cut) {
+        window = QRect(0, 0, width_, height_);
+        const std::int64_t m = TStamp::kMargin;
+        const std::int64_t sides[4] = {x0 + minX - m < 0 ? x0 : kUncut, y0 + minY - m < 0 ? y0 : kUncut,
+                                       x0 + maxX + m >= width_ ? width_ - x0 : kUncut,
+                                       y0 + maxY + m >= height_ ? height_ - y0 : kUncut};
+        key.push_back(char32_t(0xFFFFFFFFu));
+        for (std::int64_t side : sides)
+            key.push_back(char32_t(std::uint32_t(side)));
+    }
+    auto found = stamps_.find(key);
+    if (found == stamps_.end()) {
+        if (stamps_.size() >= kMaxStamps) {
+            execute(false);
+            stamps_.clear();
+            recent_count_ = last_ = next_recent_ = 0;
+            again_ = nullptr;
+        }
+        TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0,
+                                      cut ? &window : nullptr);
+        stamp.SetStride(stride_);
+        found = stamps_.emplace(std::move(key), std::move(stamp)).first;
+    }
+    if (cut)
+        return &found->second;
+    int slot;
+    if (recent_count_ < kRecent) {
+        slot = recent_count_++;
+    } else {
+        slot = next_recent_;
+        next_recent_ = (next_recent_ + 1) % kRecent;
+    }
+    Recent& r = recent_[slot];
+    r.pen = penKey;
+    r.brush = brushKey;
+    r.count = count;
+    for (int i = 1; i < count; ++i) {
+        r.corners[2 * i - 2] = points[i].x - points[0].x;
+        r.corners[2 * i - 1] = points[i].y - points[0].y;
+    }
+    r.stamp = &found->second;
+    last_ = slot;
+    return r.stamp;
+}
+
+// QPainter leaves out some outline pixels of a polygon that it clips, so a stamp that crosses
+// an edge of the picture is refused and a cut one is needed; one wholly outside draws nothing.
+bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
+{
+    if (stamp.Empty() || x + stamp.right <= 0 || x + stamp.left >= width_ || y + stamp.bottom <= 0
+        || y + stamp.top >= height_)
+        return true;
+    if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_)
+        return false;
+    const int b1 = int((y + stamp.bottom - 1) >> kBandShift);
+    // The same stamp straight below the last one, at the same step as before, lengthens its run.
+    if (count_ > 0) {
+        Op& last = pending_[count_ - 1];
+        if (last.stamp == &stamp && last.x == x) {
+            const std::int64_t step = last.count == 1 ? y - last.y : last.step;
+            const bool next = last.count == 1 ? step > 0 && step <= kMaxSide : y == run_next_;
+            if (next && grow(last, y, step, b1))
+                return true;
+        }
+    }
+    const int b0 = int((y + stamp.top) >> kBandShift);
+    const std::size_t spans = std::size_t(b1 - b0 + 1);
+    const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
+        && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
+    if (!roomy)
+        execute(false);
+    if (count_ == 0) {
+        band_lo_ = b0;
+        band_hi_ = b1;
+    } else {
+        band_lo_ = std::min(band_lo_, b0);
+        band_hi_ = std::max(band_hi_, b1);
+    }
+    pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y), 0, 1};
+    ordered_ += spans;
+    run_band_ = b1;
+    return true;
+}
+
+std::uint32_t* TStampEngine::bits()
+{
+    // QPainter on a picture reads and writes its pixels directly, so the stamps can write the
+    // same memory while the canvas's painter stays open.
+    if (!bits_)
+        bits_ = reinterpret_cast<std::uint32_t*>(target_->bits());
+    return bits_;
+}
+
+// Walking the picture band by band, each band's stamps in the order they were drawn, gives every
+// pixel the same last writer as drawing them one by one, while a band's rows stay in the cache;
+// drawn one by one, a map's cells run down its columns and every row of a cell lands in another
+// cache line. A run down many bands, a map's column, is not listed in each of them: it joins the
+// runs under way when the walk reaches its first band and follows it down from there.
+void TStampEngine::execute(bool final)
+{
+    if (count_ > 0) {
+        const int bands = band_hi_ - band_lo_ + 1;
+        const bool blank = blank_.Blank();
+        std::fill_n(first_.begin(), bands + 1, 0u);
+        std::fill_n(starts_.data(), bands + 1, 0u);
+        if (blank)
+            for (int b = 0; b < bands; ++b) {
+                reach_lo_[std::size_t(b)] = std::numeric_limits<std::int32_t>::max();
+                reach_hi_[std::size_t(b)] = std::numeric_limits<std::int32_t>::min();
+            }
+        auto span = [this](const Op& op, int& b0, int& b1) {
+            b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
+            b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
+        };
+        // Both passes below take the same ops for long runs, up to the room for them.
+        std::size_t longs = 0;
+        auto joinsWalk = [&](int b0, int b1) { return b1 - b0 >= kLongBands && longs < longs_.size(); };
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Op& op = pending_[i];
+            int b0, b1;
+            span(op, b0, b1);
+            if (joinsWalk(b0, b1)) {
+                ++starts_[std::size_t(b0) + 1];
+                ++longs;
+                continue;
+            }
+            for (int b = b0; b <= b1; ++b)
+                ++first_[std::size_t(b) + 1];
+            if (blank)
+                for (int b = b0; b <= b1; ++b) {
+                    reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
+                    reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
+                }
+        }
+        for (int b = 0; b < bands; ++b) {
+            first_[std::size_t(b) + 1] += first_[std::size_t(b)];
+            next_[std::size_t(b)] = first_[std::size_t(b)];
+            starts_[std::size_t(b) + 1] += starts_[std::size_t(b)];
+            started_[std::size_t(b)] = starts_[std::size_t(b)];
+        }
+        longs = 0;
+        for (std::size_t i = 0; i < count_; ++i) {
+            const Op& op = pending_[i];
+            int b0, b1;
+            span(op, b0, b1);
+            if (joinsWalk(b0, b1)) {
+                longs_[started_[std::size_t(b0)]++] = std::uint32_t(i);
+                ++longs;
+                continue;
+            }
+            for (int b = b0; b <= b1; ++b)
+                order_[next_[std::size_t(b)]++] = std::uint32_t(i);
+        }
+
+        std::uint32_t* base = bits();
+        std::size_t active = 0;
+        for (int b = 0; b < bands; ++b) {
+            // The runs that start in this band join those under way, in drawing order.
+            const std::uint32_t* joining = longs_.data() + starts_[std::size_t(b)];
+            const std::uint32_t* joined = longs_.data() + starts_[std::size_t(b) + 1];
+            if (joining != joined) {
+                std::size_t a = 0, n = 0;
+                while (a < active || joining != joined) {
+                    if (joining == joined || (a < active && active_[a].op < *joining))
+                        spare_[n++] = active_[a++];
+                    else {
+                        const Op& op = pending_[*joining];
+                        const TStamp& s = *op.stamp;
+                        spare_[n++] = Run{*joining++, 0, -1, op.x, op.y, op.step, op.count, s.top, s.bottom, s.left, s.right,
+                                          &s};
+                    }
+                }
+                active_.Swap(spare_);
+                active = n;
+            }
+            if (active == 0 && first_[std::size_t(b)] == first_[std::size_t(b) + 1])
+                continue;
+            const int band = band_lo_ + b;
+            const std::int32_t lo = band * kBand, hi = lo + kBand;
+            std::size_t n = 0, kept = 0, a = 0;
+            std::uint32_t k = first_[std::size_t(b)];
+            const std::uint32_t kEnd = first_[std::size_t(b) + 1];
+            while (a < active || k < kEnd) {
+                if (a < active && (k == kEnd || active_[a].op < order_[k])) {
+                    Run run = active_[a++];
+                    while (run.first < run.count && run.y + run.first * run.step + run.bottom <= lo)
+                        ++run.first;
+                    while (run.last + 1 < run.count && run.y + (run.last + 1) * run.step + run.top < hi)
+                        ++run.last;
+                    if (run.first <= run.last)
+                        pieces_[n++] = TBandPainter::Piece{run.stamp, run.x, run.y + run.first * run.step,
+                                                           run.last - run.first + 1, run.step};
+                    if (blank) {
+                        reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], run.x + run.left);
+                        reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], run.x + run.right);
+                    }
+                    if (run.y + (run.count - 1) * run.step + run.bottom > hi)
+                        active_[kept++] = run;
+                } else {
+                    const Op& op = pending_[order_[k++]];
+                    const TStamp& s = *op.stamp;
+                    // The stamps of a run that meet this band: from the first whose bottom lies
+                    // below its top to the last whose top lies above its bottom.
+                    int first = 0, last = 0;
+                    if (op.count > 1) {
+                        first = std::max(0, floorDiv(lo - op.y - s.bottom, op.step) + 1);
+                        last = std::min(op.count - 1, floorDiv(hi - 1 - op.y - s.top, op.step));
+                    }
+                    pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + first * op.step, last - first + 1, op.step};
+                }
+                if (n == pieces_.size()) {
+                    painter_.Paint(base, lo, kBand, pieces_.data(), n);
+                    n = 0;
+                }
+            }
+            active = kept;
+            painter_.Paint(base, lo, kBand, pieces_.data(), n);
+            if (blank)
+                blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
+                              painter_.FilledCount());
+        }
+        count_ = ordered_ = 0;
+        band_lo_ = 0;
+        band_hi_ = -1;
+    }
+    if (final && blank_.Blank())
+        blank_.Finish(bits());
+}
+
+void TStampEngine::Finish()
+{
+    again_ = nullptr;
+    if (target_ && !target_->isNull())
+        execute(true);
+}
+
+void TStampEngine::Release()
+{
+    Finish();
+    bits_ = nullptr;
+}

@@ -1,0 +1,109 @@
+#include "graphics/fixed_pool.h"
+
+#include "graphics/huge_pages.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// Blocks start small, so that a lone prototype cell costs little, and double up to one huge
+// page: a big map then takes its memory a huge page at a time, not in 4 KiB first touches.
+constexpr std::size_t kMaxBlock = kHugePage;
+constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
+
+void* newBlock(std::size_t bytes)
+{
+    if (bytes < kMaxBlock)
+        return ::operator new(bytes);
+    void* block = MapHugePages(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void freeBlock(void* block, std::size_t bytes) noexcept
+{
+    if (bytes < kMaxBlock)
+        ::operator delete(block);
+    else
+        UnmapHugePages(block, bytes);
+}
+
+struct BlockHeader {
+    void* next;
+    std::size_t bytes;
+};
+
+constexpr std::size_t kHeader = (sizeof(BlockHeader) + alignof(std::max_align_t) - 1)
+    / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+} // namespace
+
+void* TFixedPool::Allocate(std::size_t size)
+{
+#ifdef TESSARK_PLAIN_ALLOCATION
+    return ::operator new(size);
+#else
+    if (size > slot_ || size + sizeof(void*) <= slot_)
+        return ::operator new(size);
+    void* p;
+    if (free_) {
+        p = free_;
+        free_ = *static_cast<void**>(free_);
+    } else {
+        if (next_ == end_)
+            grow();
+        p = next_;
+        next_ += slot_;
+    }
+    ++live_;
+    return p;
+#endif
+}
+
+void TFixedPool::Release(void* p, std::size_t size) noexcept
+{
+#ifdef TESSARK_PLAIN_ALLOCATION
+    (void)size;
+    ::operator delete(p);
+#else
+    if (!p)
+        return;
+    if (size > slot_ || size + sizeof(void*) <= slot_) {
+        ::operator delete(p);
+        return;
+    }
+    *static_cast<void**>(p) = free_;
+    free_ = p;
+    if (--live_ == 0)
+        releaseAll();
+#endif
+}
+
+void TFixedPool::grow()
+{
+    block_bytes_ = block_bytes_ == 0 ? kFirstBlock : std::min(block_bytes_ * 2, kMaxBlock);
+    std::size_t bytes = std::max(block_bytes_, kHeader + slot_);
+    if (bytes >= kMaxBlock)
+        bytes = (bytes + kMaxBlock - 1) / kMaxBlock * kMaxBlock;
+    char* block = static_cast<char*>(newBlock(bytes));
+    reserved_ += bytes;
+    *reinterpret_cast<BlockHeader*>(block) = BlockHeader{blocks_, bytes};
+    blocks_ = block;
+    next_ = block + kHeader;
+    end_ = next_ + (bytes - kHeader) / slot_ * slot_;
+}
+
+void TFixedPool::releaseAll() noexcept
+{
+    while (blocks_) {
+        auto* header = static_cast<BlockHeader*>(blocks_);
+        blocks_ = header->next;
+        freeBlock(header, header->bytes);
+    }
+    free_ = nullptr;
+    next_ = end_ = nullptr;
+    block_bytes_ = 0;
+    reserved_ = 0;
+}

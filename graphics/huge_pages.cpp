@@ -1,0 +1,40 @@
+#include "graphics/huge_pages.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+// Huge pages only come to a region that starts on a huge page, so a little more is mapped and
+// the ends are cut off.
+void* MapHugePages(std::size_t bytes)
+{
+#ifdef __linux__
+    void* mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    char* start = static_cast<char*>(mapped);
+    char* block = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+    char* end = start + bytes + kHugePage;
+    if (block > start)
+        munmap(start, std::size_t(block - start));
+    if (block + bytes < end)
+        munmap(block + bytes, std::size_t(end - (block + bytes)));
+    madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+#else
+    return std::calloc(1, bytes);
+#endif
+}
+
+void UnmapHugePages(void* block, std::size_t bytes) noexcept
+{
+#ifdef __linux__
+    munmap(block, bytes);
+#else
+    (void)bytes;
+    std::free(block);
+#endif
+}

@@ -1,0 +1,3 @@
+#include "model/dotazy.h"
+
+dotazy_t* Dotazy = nullptr;
