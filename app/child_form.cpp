@@ -3,11 +3,18 @@
 #include "app/main_form.h"
 #include "dialogs/mapa_dlg.h"
 #include "forms/application.h"
+#include "forms/scroll_bar.h"
 #include "graphics/wait_cursor.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,7 +38,14 @@ TChildForm::TChildForm(TMainForm* owner)
     Image = new TImage;
     Image->setCursor(Qt::CrossCursor);
     Image->OnMouseDown = [this](TMouseButton button, int x, int y) { ImageMouseDown(button, x, y); };
-    setWidget(Image);
+    // Around the picture the window's own background shows, and presses there reach nothing.
+    ScrollBox = new QScrollArea;
+    ScrollBox->setFrameShape(QFrame::NoFrame);
+    ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox->setWidgetResizable(false);
+    TScrollBar::Install(ScrollBox);
+    ScrollBox->setWidget(Image);
+    setWidget(ScrollBox);
     // Built whole before it joins the area, so that a failure leaves the area as it was.
     FormCreate();
     owner->ClientArea->addSubWindow(this);
@@ -76,16 +90,53 @@ void TChildForm::FormCreate()
 void TChildForm::SetClientHeight(int height)
 {
     client_.setHeight(height);
+    Image->resize(client_);
     resize(sizeHint());
 }
 
 void TChildForm::SetClientWidth(int width)
 {
     client_.setWidth(width);
+    Image->resize(client_);
     resize(sizeHint());
 }
 
-QSize TChildForm::sizeHint() const { return client_.grownBy(contentsMargins()); }
+QSize TChildForm::sizeHint() const
+{
+    const int least = std::max(caption_width(), QMdiSubWindow::minimumSizeHint().width());
+    return client_.grownBy(contentsMargins()).expandedTo(QSize(least, 0));
+}
+
+// The width of a caption bar that shows the icon, the whole caption and the three buttons. The
+// buttons keep to the right edge, so a bar of any width tells how much more the caption needs.
+int TChildForm::caption_width() const
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(this);
+    bar.text = windowTitle();
+    bar.titleBarFlags = windowFlags();
+    bar.subControls = QStyle::SC_All;
+    constexpr int probe = 1000;
+    bar.rect = QRect(0, 0, probe, style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, this));
+    const auto left_of = [&](QStyle::SubControl part) {
+        return style()->subControlRect(QStyle::CC_TitleBar, &bar, part, this).left();
+    };
+    const int buttons = std::min({left_of(QStyle::SC_TitleBarMinButton), left_of(QStyle::SC_TitleBarMaxButton),
+                                  left_of(QStyle::SC_TitleBarCloseButton)});
+    // Drawn bold while the window is active; a few pixels of air before the buttons.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int text = QFontMetrics(font).horizontalAdvance(windowTitle()) + 8;
+    return probe + text - (buttons - left_of(QStyle::SC_TitleBarLabel));
+}
+
+void TChildForm::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // The caption is given after construction; a window of its own size grows to show it.
+    if (event->type() == QEvent::WindowTitleChange && !isMaximized() && !isMinimized() && size() != sizeHint())
+        resize(sizeHint());
+}
 
 // A window of fixed size offers no "Stay on Top" and shows "Size" disabled.
 void TChildForm::trim_system_menu()

@@ -3,6 +3,7 @@
 #include "app/child_form.h"
 #include "dialogs/mapa_dlg.h"
 #include "forms/application.h"
+#include "forms/scroll_bar.h"
 #include "graphics/font.h"
 #include "graphics/wait_cursor.h"
 
@@ -12,11 +13,9 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QWheelEvent>
 #include <QWindow>
 
 std::int8_t aktivni_nastroj = 0;
@@ -72,7 +71,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // Every part of a map window that reaches past the area can be scrolled into view.
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    ClientArea->viewport()->installEventFilter(this);
+    TScrollBar::Install(ClientArea);
     setCentralWidget(ClientArea);
     build_menu();
     build_tool_bar();
@@ -215,24 +214,6 @@ void TMainForm::fit_frame()
     resize(outer_size.shrunkBy(frame));
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Shift turns the wheel sideways over the map windows' area.
-    if (watched == ClientArea->viewport() && event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        if (wheel->modifiers() & Qt::ShiftModifier) {
-            const auto sideways = [](QPoint p) { return QPoint(p.y(), p.x()); };
-            QWheelEvent turned(wheel->position(), wheel->globalPosition(), sideways(wheel->pixelDelta()),
-                               sideways(wheel->angleDelta()), wheel->buttons(),
-                               wheel->modifiers() & ~Qt::ShiftModifier, wheel->phase(), wheel->inverted(),
-                               wheel->source());
-            QApplication::sendEvent(ClientArea->horizontalScrollBar(), &turned);
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 bool TMainForm::event(QEvent* event)
 {
     // Hints reach the status line through the application's hint event only.
@@ -245,8 +226,15 @@ void TMainForm::Exit1Click() { close(); }
 
 void TMainForm::Tile1Click() { ClientArea->tileSubWindows(); }
 
-// Each map window asks for its bitmap's size, which cascading gives back after tiling.
-void TMainForm::Cascade1Click() { ClientArea->cascadeSubWindows(); }
+// Each map window asks for its bitmap's size, which cascading gives back after tiling. Laid out
+// in their stacking order, each window lies below and right of every one under it, so that every
+// caption shows and the active window, on top, stays on top.
+void TMainForm::Cascade1Click()
+{
+    ClientArea->setActivationOrder(QMdiArea::StackingOrder);
+    ClientArea->cascadeSubWindows();
+    ClientArea->setActivationOrder(QMdiArea::CreationOrder);
+}
 
 // The entry has already toggled its own check mark.
 void TMainForm::Tools1Click() { ToolBar->setVisible(Tools1->isChecked()); }

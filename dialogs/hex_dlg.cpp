@@ -18,10 +18,9 @@ THexDlg::THexDlg(QWidget* parent) : TForm(parent)
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(8, 8, 193, 73);
-    OkBtn = new QPushButton("OK", this);
+    OkBtn = new TBitBtn(bkOK, this);
     OkBtn->setGeometry(27, 90, 75, 25);
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new TBitBtn(bkCancel, this);
     CancelBtn->setGeometry(109, 90, 75, 25);
     BarvaBtn = new QPushButton("Barva Vyplne >>>", this);
     BarvaBtn->setGeometry(20, 32, 129, 25);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/bit_btn.h"
 #include "forms/color_dialog.h"
 #include "forms/form.h"
 
@@ -13,8 +14,8 @@ public:
     explicit THexDlg(QWidget* parent = nullptr);
 
     QFrame* Bevel1;
-    QPushButton* OkBtn;
-    QPushButton* CancelBtn;
+    TBitBtn* OkBtn;
+    TBitBtn* CancelBtn;
     // Its current colour is the dialog's result; ColorShape only shows a copy.
     TColorDialog ColorDlg;
     QPushButton* BarvaBtn;

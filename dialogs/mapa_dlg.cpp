@@ -47,10 +47,9 @@ TMapaDlg::TMapaDlg(QWidget* parent) : TForm(parent)
     HexEdit = cislo(vychozi_vyska_hexu, 138, 130, this);
     VyskaEdit = cislo("10", 138, 34, this);
     SirkaEdit = cislo("10", 138, 82, this);
-    OKBtn = new QPushButton("OK", this);
+    OKBtn = new TBitBtn(bkOK, this);
     OKBtn->setGeometry(79, 188, 75, 25);
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new TBitBtn(bkCancel, this);
     CancelBtn->setGeometry(159, 188, 75, 25);
 
     setTabOrder(VyskaEdit, SirkaEdit);

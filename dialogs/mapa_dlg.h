@@ -1,10 +1,10 @@
 #pragma once
 
+#include "forms/bit_btn.h"
 #include "forms/edit.h"
 #include "forms/form.h"
 
 class QFrame;
-class QPushButton;
 class TImage;
 class TLabel;
 
@@ -23,8 +23,8 @@ public:
     TEdit* HexEdit;
     TEdit* VyskaEdit;
     TEdit* SirkaEdit;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
+    TBitBtn* OKBtn;
+    TBitBtn* CancelBtn;
 
     void FormCreate();
     void FormActivate() override;

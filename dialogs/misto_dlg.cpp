@@ -59,10 +59,9 @@ TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
                                 PopisekGB);
     PopisekRG->setGeometry(8, 116, 177, 86);
 
-    OkBtn = new QPushButton("OK", this);
+    OkBtn = new TBitBtn(bkOK, this);
     OkBtn->setGeometry(121, 225, 75, 25);
-    OkBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new TBitBtn(bkCancel, this);
     CancelBtn->setGeometry(213, 225, 75, 25);
 
     ColorDlg.Parent = this;

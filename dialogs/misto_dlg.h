@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/bit_btn.h"
 #include "forms/color_dialog.h"
 #include "forms/edit.h"
 #include "forms/form.h"
@@ -18,8 +19,8 @@ class TMistoDlg : public TForm {
 public:
     explicit TMistoDlg(QWidget* parent = nullptr);
 
-    QPushButton* CancelBtn;
-    QPushButton* OkBtn;
+    TBitBtn* CancelBtn;
+    TBitBtn* OkBtn;
     QGroupBox* ObrazekGB;
     TLabel* Label1;
     TLabel* Label2;

@@ -19,10 +19,9 @@ TPopisekDlg::TPopisekDlg(QWidget* parent) : TForm(parent)
     Bevel1 = new QFrame(this);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Bevel1->setGeometry(8, 8, 265, 161);
-    BitBtn1 = new QPushButton("OK", this);
+    BitBtn1 = new TBitBtn(bkOK, this);
     BitBtn1->setGeometry(56, 181, 75, 25);
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("Cancel", this);
+    BitBtn2 = new TBitBtn(bkCancel, this);
     BitBtn2->setGeometry(152, 181, 75, 25);
     Label1 = new TLabel("Popisek:", this);
     Label1->setGeometry(16, 22, 56, 16);

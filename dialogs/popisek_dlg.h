@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/bit_btn.h"
 #include "forms/color_dialog.h"
 #include "forms/font_dialog.h"
 #include "forms/edit.h"
@@ -18,8 +19,8 @@ public:
     explicit TPopisekDlg(QWidget* parent = nullptr);
 
     QFrame* Bevel1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    TBitBtn* BitBtn1;
+    TBitBtn* BitBtn2;
     TLabel* Label1;
     TFontDialog FontDlg;
     QPushButton* FontBtn;

@@ -5,6 +5,15 @@
 #include <cstdint>
 #include <limits>
 
+namespace {
+
+[[noreturn]] void not_an_integer(const String& text)
+{
+    throw EConvertError("'" + text + "' neni platne cele cislo");
+}
+
+} // namespace
+
 int StrToInt(const String& text)
 {
     std::size_t i = 0;
@@ -14,21 +23,21 @@ int StrToInt(const String& text)
         ++i;
     }
     if (i == text.size())
-        throw EConvertError("'" + text + "' is not a valid integer value");
+        not_an_integer(text);
 
     // Accumulated as a negative number, so that the minimum of int fits.
     std::int64_t value = 0;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
-            throw EConvertError("'" + text + "' is not a valid integer value");
+            not_an_integer(text);
         value = value * 10 - (c - '0');
         if (value < std::numeric_limits<std::int32_t>::min())
-            throw EConvertError("'" + text + "' is not a valid integer value");
+            not_an_integer(text);
     }
     if (!negative) {
         if (-value > std::numeric_limits<std::int32_t>::max())
-            throw EConvertError("'" + text + "' is not a valid integer value");
+            not_an_integer(text);
         value = -value;
     }
     return static_cast<int>(value);

@@ -1,5 +1,8 @@
 #include "shell_test.h"
 
+#include "forms/scroll_bar.h"
+#include "caption_checks.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -8,8 +11,11 @@
 #include <QPointer>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtEndian>
 #include <climits>
 
@@ -37,7 +43,9 @@ TEST_F(ChildFormTest, WindowAndBitmapTakeTheMapsPixelSize)
         ASSERT_TRUE(child);
         EXPECT_TRUE(child->isVisible());
         EXPECT_EQ(child->Image->size(), c.size);
-        EXPECT_EQ(child->contentsRect().size(), c.size);
+        EXPECT_EQ(child->contentsRect().height(), c.size.height());
+        // Narrow pictures get a wider frame, whose caption bar shows (tested below).
+        EXPECT_GE(child->contentsRect().width(), c.size.width());
         EXPECT_EQ(QSize(child->Image->GetBitmap()->GetWidth(), child->Image->GetBitmap()->GetHeight()), c.size);
     }
     EXPECT_TRUE(messages.empty());
@@ -106,8 +114,8 @@ TEST_F(ChildFormTest, RefusedOrUnreadableFieldsOpenNoWindow)
         {"999", "999", "30",
          {"Mapa 24000 x 30015 bodu je prilis velka, smi mit nejvys 268435456 bodu.", "Upozorneni"}},
         // Columns are converted before rows.
-        {"y", "x", "30", {"'x' is not a valid integer value", "Tessark"}},
-        {"", "10", "30", {"'' is not a valid integer value", "Tessark"}},
+        {"y", "x", "30", {"'x' neni platne cele cislo", "Tessark"}},
+        {"", "10", "30", {"'' neni platne cele cislo", "Tessark"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rows) + " x " + c.columns + " x " + c.hex);
@@ -275,7 +283,7 @@ TEST_F(ChildFormTest, EveryBadTextInRowsOrColumnsIsReportedOrRefusedAndNoWindowL
             if (!converts(held)) {
                 ASSERT_EQ(messages.size(), 1u);
                 EXPECT_EQ(messages[0].caption, "Tessark");
-                EXPECT_EQ(messages[0].text, "'" + FromQString(held) + "' is not a valid integer value");
+                EXPECT_EQ(messages[0].text, "'" + FromQString(held) + "' neni platne cele cislo");
                 EXPECT_EQ(MainForm->MDIChildCount(), before);
             } else if (held.toInt() < 1) {
                 ASSERT_EQ(messages.size(), 1u);
@@ -353,7 +361,7 @@ TEST_F(ChildFormTest, EveryBadTextInAPlaceFieldIsReportedAndNeitherAddsNorLosesA
                 return mrOk;
             };
             const bool ok = converts(QString::fromUtf8(input));
-            const Message report{String("'") + input + "' is not a valid integer value", "Tessark"};
+            const Message report{String("'") + input + "' neni platne cele cislo", "Tessark"};
 
             one_place();
             messages.clear();
@@ -540,6 +548,104 @@ TEST_F(ChildFormTest, SystemMenuOffersWhatAWindowOfFixedSizeHas)
         EXPECT_EQ(shown[i]->isSeparator(), expected[i].caption.isEmpty());
         EXPECT_EQ(shown[i]->isEnabled(), expected[i].enabled);
     }
+}
+
+// A 2 x 2 map of height 30 is 72 pixels wide, a 1 x 1 map 48, a map of hex height 1 has no
+// picture at all.
+TEST_F(ChildFormTest, NarrowMapKeepsItsCaptionBarWithThePictureAtTheTopLeftAndPressesBesideItDoNothing)
+{
+    struct Case {
+        const char* rows;
+        const char* columns;
+        const char* hex;
+        QSize picture;
+    };
+    const Case cases[] = {{"2", "2", "30", {72, 105}}, {"1", "1", "30", {48, 75}}, {"10", "10", "1", {0, 0}}};
+    press(MainForm->Vez);
+    misto_answer = mrOk;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rows) + " x " + c.columns + " x " + c.hex);
+        TChildForm* child = open(c.rows, c.columns, c.hex);
+        ASSERT_TRUE(child);
+        QCoreApplication::processEvents();
+        const CaptionBar bar = CaptionBarOf(child);
+        EXPECT_LT(bar.icon.right(), bar.buttons_left);
+        EXPECT_LE(bar.label.left() + bar.text_width, bar.buttons_left) << "the whole caption shows";
+        EXPECT_GT(child->contentsRect().width(), c.picture.width());
+
+        QWidget* client = child->ScrollBox->viewport();
+        EXPECT_EQ(client->size(), child->contentsRect().size()) << "no scroll bars";
+        EXPECT_EQ(child->Image->geometry(), QRect(QPoint(0, 0), c.picture));
+        // Pressed as a person does, through the window under the pointer.
+        const auto click = [&](QPoint in_client) {
+            const QPoint at = MainForm->mapFromGlobal(client->mapToGlobal(in_client));
+            QTest::mouseClick(MainForm->windowHandle(), Qt::LeftButton, {}, at);
+        };
+        click({client->width() - 2, client->height() / 2});
+        EXPECT_FALSE(child->mapa->mista.prvni_objekt()) << "beside the picture";
+        EXPECT_EQ(client->childAt(client->width() - 2, client->height() / 2), nullptr);
+        if (!c.picture.isEmpty()) {
+            click({c.picture.width() / 2, c.picture.height() / 2});
+            EXPECT_TRUE(child->mapa->mista.prvni_objekt()) << "on the picture";
+        }
+        EXPECT_TRUE(messages.empty());
+    }
+    // A picture wider than its caption needs is the client area exactly.
+    TChildForm* wide = open();
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->contentsRect().size(), QSize(264, 345));
+}
+
+// The main window's area is too low for a map of 20 rows: maximised, its last row is out of view.
+TEST_F(ChildFormTest, MaximisedMapShowsScrollBarsOfItsOwnAndScrollsToItsLastRow)
+{
+    TChildForm* child = open("20", "10", "30");
+    ASSERT_TRUE(child);
+    QScrollArea* box = child->ScrollBox;
+    QScrollBar* down = box->verticalScrollBar();
+    child->showMaximized();
+    QCoreApplication::processEvents();
+    const int height = child->Image->GetBitmap()->GetHeight();
+    ASSERT_LT(box->viewport()->height(), height);
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the whole width fits";
+    const QPoint last_row(150, height - 5);
+    const auto in_view = [&](QPoint p) { return box->viewport()->rect().contains(child->Image->mapTo(box->viewport(), p)); };
+    EXPECT_FALSE(in_view(last_row));
+
+    // The wheel steps as over the main window's area.
+    QWheelEvent notch(QPointF(20, 20), box->viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box->viewport(), &notch);
+    EXPECT_EQ(down->value(), QApplication::wheelScrollLines() * TScrollBar::Line);
+    EXPECT_EQ(down->pageStep(), box->viewport()->height());
+
+    down->setValue(down->maximum());
+    ASSERT_TRUE(in_view(last_row));
+    press(MainForm->Vez);
+    misto_answer = mrOk;
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, last_row);
+    ASSERT_TRUE(child->mapa->mista.prvni_objekt());
+    EXPECT_EQ(child->mapa->mista.prvni_objekt()->stred.y, last_row.y());
+
+    child->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(down->isVisible()) << "at its own size the whole picture shows";
+}
+
+TEST_F(ChildFormTest, ZavriClosesTheActiveWindowWhicheverItIs)
+{
+    TChildForm* windows[] = {open(), open(), open()};
+    ASSERT_TRUE(windows[0] && windows[1] && windows[2]);
+    // The middle one: neither the oldest nor the newest.
+    MainForm->ClientArea->setActiveSubWindow(windows[1]);
+    const QPointer<TChildForm> oldest = windows[0], active = windows[1], newest = windows[2];
+    MainForm->Close1->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(active);
+    EXPECT_TRUE(oldest);
+    EXPECT_TRUE(newest);
+    EXPECT_EQ(MainForm->MDIChildCount(), 2);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ TEST(Startup, QtsOwnTextsComeOutInCzechFromTheInstalledCatalogue)
     // The program's own texts are not Qt's and stay exactly as they are.
     CreateForms();
     EXPECT_EQ(MapaDlg->OKBtn->text(), "OK");
-    EXPECT_EQ(MapaDlg->CancelBtn->text(), "Cancel");
+    EXPECT_EQ(MapaDlg->CancelBtn->text(), "Zrusit");
     EXPECT_EQ(HexDlg->BarvaBtn->text(), "Barva Vyplne >>>");
     EXPECT_EQ(MainForm->windowTitle(), "MainForm");
     DestroyForms();

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Text, StrToIntAcceptsOnlyASignAndDecimalDigitsInRange)
+TEST(Text, StrToIntAcceptsOnlyASignAndDecimalDigitsInRangeAndReportsAnythingElseInCzech)
 {
     const struct {
         const char* text;
@@ -22,7 +22,8 @@ TEST(Text, StrToIntAcceptsOnlyASignAndDecimalDigitsInRange)
             StrToInt(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const EConvertError& e) {
-            EXPECT_NE(e.Message.find(String("'") + bad + "'"), String::npos) << e.Message;
+            // The report is in the program's language and names the text as it was given.
+            EXPECT_EQ(e.Message, String("'") + bad + "' neni platne cele cislo");
         }
     }
 }
