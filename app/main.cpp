@@ -4,7 +4,9 @@
 
 int main(int argc, char** argv)
 {
+    ExpectDisplay();
     TApplication app(argc, argv);
+    DisplayFound();
     try {
         app.SetTitle("Tessark");
         LoadQtCatalogue();

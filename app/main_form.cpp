@@ -4,6 +4,7 @@
 #include "dialogs/mapa_dlg.h"
 #include "forms/application.h"
 #include "forms/scroll_bar.h"
+#include "forms/tool_bar.h"
 #include "graphics/font.h"
 #include "graphics/wait_cursor.h"
 
@@ -153,7 +154,8 @@ void TMainForm::build_menu()
 
 void TMainForm::build_tool_bar()
 {
-    ToolBar = addToolBar("ToolBar");
+    ToolBar = new TToolBar("ToolBar", this);
+    addToolBar(ToolBar);
     ToolBar->setMovable(false);
     ToolBar->setFloatable(false);
     ToolBar->setIconSize(QSize(16, 16));

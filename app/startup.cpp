@@ -12,8 +12,34 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace {
+
+QtMessageHandler passed_on = nullptr;
+// Only what the log context points at is kept; its texts are static in Qt.
+struct Held {
+    QtMsgType type;
+    const char* file;
+    int line;
+    const char* function;
+    const char* category;
+    QString text;
+};
+QList<Held>* held = nullptr;
+
+void hold_back(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Tessark potrebuje graficky displej (X11 nebo Wayland) a zadny nenasel.\n"
+                   "Spustte jej v grafickem prostredi.\n",
+                   stderr);
+        std::_Exit(1);
+    }
+    held->append({type, context.file, context.line, context.function, context.category, text});
+}
 
 template <class T>
 void destroy(T*& form)
@@ -56,4 +82,18 @@ QTranslator* LoadQtCatalogue(const QString& folder)
     // Dates and numbers in Qt's dialogs follow the language of their texts.
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     return catalogue;
+}
+
+void ExpectDisplay()
+{
+    held = new QList<Held>;
+    passed_on = qInstallMessageHandler(hold_back);
+}
+
+void DisplayFound()
+{
+    qInstallMessageHandler(passed_on);
+    for (const Held& h : std::as_const(*held))
+        qt_message_output(h.type, QMessageLogContext(h.file, h.line, h.function, h.category), h.text);
+    delete std::exchange(held, nullptr);
 }

@@ -15,3 +15,9 @@ void DestroyForms();
 // Returns the installed translator, owned by the application, or null.
 QTranslator* LoadQtCatalogue();
 QTranslator* LoadQtCatalogue(const QString& folder);
+
+// Until DisplayFound, a window system that cannot be reached ends the program with a plain
+// message in Czech on standard error and exit status 1, where Qt would abort; Qt's own messages
+// are held back meanwhile and passed on by DisplayFound when it can be reached.
+void ExpectDisplay();
+void DisplayFound();

@@ -3,7 +3,11 @@
 #include "forms/application.h"
 #include "graphics/font.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 TForm::TForm(QWidget* parent) : QDialog(parent)
 {
@@ -31,6 +35,40 @@ int TForm::ShowModal()
 void TForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Not when the window system shows it again.
+    if (!event->spontaneous())
+        centre();
     if (active_control_)
         active_control_->setFocus(Qt::OtherFocusReason);
+}
+
+// The window manager knows the size of a dialog's frame only once it has framed it, which is
+// after its first showing; until then it has the frame of the windows it has already framed.
+// Without a window manager there is no frame.
+void TForm::centre()
+{
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    for (const QWindow* shown : QGuiApplication::topLevelWindows())
+        if (frame.isNull() && shown->isVisible() && shown != windowHandle())
+            frame = shown->frameMargins();
+    const QWidget* over = QApplication::activeWindow();
+    const QRect screen = (over && over != this ? over->screen() : this->screen())->geometry();
+    const QSize outer = size().grownBy(frame);
+    // The frame's top-left corner.
+    move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+// A modal dialog out of sight would leave every other window of the program without input.
+void TForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() || !isMinimized())
+                return;
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+            raise();
+            activateWindow();
+        });
 }

@@ -9,7 +9,8 @@ inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 
 // A dialog shown modally. Each showing runs FormActivate before the user sees it and
-// FormDeactivate when it closes; OK and Cancel close it with results 1 and 2.
+// FormDeactivate when it closes; OK and Cancel close it with results 1 and 2. It opens centred
+// on the screen, at the same place every time, and while it is shown it cannot be minimised.
 class TForm : public QDialog {
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -31,7 +32,9 @@ protected:
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void centre();
     QPointer<QWidget> active_control_;
 };

@@ -425,3 +425,36 @@ TEST_F(MainFormTest, EveryWindowCarriesTheApplicationIcon)
 }
 
 } // namespace
+
+namespace {
+
+// Grey level of a pixel: lower is darker.
+int grey(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+TEST_F(MainFormTest, ToolButtonThatIsDownLooksPressedWithASunkenFrameAndADarkerFace)
+{
+    QWidget* button = MainForm->ToolBar->widgetForAction(MainForm->Vez);
+    // With the bar under it, as it is seen.
+    const auto seen = [&] { return MainForm->ToolBar->grab(button->geometry()).toImage(); };
+    QCoreApplication::processEvents();
+    const QImage up = seen();
+    press(MainForm->Vez);
+    // The pointer leaves it, as after a click of a person's hand moving on.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    QCoreApplication::processEvents();
+    const QImage down = seen();
+    ASSERT_EQ(down.size(), QSize(23, 22));
+    const int middle = down.height() / 2;
+    // Beside the picture, inside the frame.
+    EXPECT_LT(grey(down, 2, middle) + 20, grey(up, 2, middle)) << "darker face";
+    // Sunken: dark at the top and left, light at the bottom and right.
+    EXPECT_LT(grey(down, 0, middle) + 40, grey(down, down.width() - 1, middle));
+    EXPECT_LT(grey(down, 11, 0) + 40, grey(down, 11, down.height() - 1));
+    press(MainForm->Vez);
+    QApplication::sendEvent(button, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen(), up) << "up again as it was";
+}
+
+} // namespace

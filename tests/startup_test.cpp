@@ -12,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -99,6 +100,24 @@ TEST(Startup, EveryWindowShowsTheProgramsIcon)
     QMdiSubWindow map_window;
     EXPECT_EQ(picture(map_window.windowIcon()), icon);
     DestroyForms();
+}
+
+// Started over ssh or from a text console: no window system at all.
+TEST(Startup, WithoutADisplayTheProgramSaysSoInCzechAndEndsWithStatusOne)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_SOCKET"})
+        environment.remove(name);
+    program.setProcessEnvironment(environment);
+    program.start(TESSARK_PROGRAM, QStringList());
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "not aborted";
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()),
+              "Tessark potrebuje graficky displej (X11 nebo Wayland) a zadny nenasel.\n"
+              "Spustte jej v grafickem prostredi.\n");
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
 }
 
 } // namespace
