@@ -2,7 +2,35 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QStringList>
+
+namespace {
+
+// Qt's list of files writes sizes and dates in the system's locale, whatever the language of the
+// dialog's texts; this one writes them in the default locale, which start-up makes the
+// program's language.
+class DefaultLocaleFiles : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files) {
+            const QModelIndex file = mapToSource(index);
+            if (index.column() == 1 && !files->isDir(file))
+                return QLocale().formattedDataSize(files->size(file));
+            if (index.column() == 3)
+                return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+} // namespace
 
 bool TSavePictureDialog::Execute()
 {
@@ -12,6 +40,8 @@ bool TSavePictureDialog::Execute()
     } else {
         QFileDialog dialog(Parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // Only Qt's own dialog takes it; a desktop's dialog keeps the desktop's formats.
+        dialog.setProxyModel(new DefaultLocaleFiles(&dialog));
         dialog.setNameFilter(QtFilter(Filter));
         dialog.setDefaultSuffix(ToQString(DefaultExt));
         if (!FileName.empty())

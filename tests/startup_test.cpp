@@ -6,6 +6,7 @@
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/application.h"
+#include "graphics/econvert_error.h"
 
 #include <QColorDialog>
 #include <QImage>
@@ -51,6 +52,11 @@ TEST(Startup, QtsOwnTextsComeOutInCzechFromTheInstalledCatalogue)
                                   << "; install qt6-translations-l10n (scripts/install-deps)";
     EXPECT_EQ(colour_chooser_title(), "Vybrat barvu");
     EXPECT_EQ(QLocale().language(), QLocale::Czech);
+    // Qt's own formatting is Czech; the program's conversion of numbers is not Qt's and stays.
+    EXPECT_EQ(QLocale().toString(1500), QString::fromUtf8("1\u00a0500"));
+    EXPECT_EQ(IntToStr(-1500), "-1500");
+    EXPECT_EQ(StrToInt("1500"), 1500);
+    EXPECT_THROW(StrToInt("1 500"), EConvertError);
     const QStringList czech_menu = system_menu_entries();
     ASSERT_EQ(czech_menu.size(), english_menu.size());
     for (qsizetype i = 0; i < czech_menu.size(); ++i)
