@@ -43,12 +43,13 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
 
-# A folder without tests fails instead of passing silently.
-CTEST := ctest --output-on-failure --no-tests=error -j $(JOBS)
+# A folder without tests fails instead of passing silently. Progress is brief, failures are
+# shown in full and skipped cases say why.
+CTEST := scripts/ctest-brief --no-tests=error -j $(JOBS)
 
 test: build asan
-	$(CTEST) --test-dir $(BUILD)
-	$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN)
+	@$(CTEST) --test-dir $(BUILD)
+	@$(SANITIZER_ENV) $(CTEST) --test-dir $(ASAN)
 
 # Prints the measurements, ending with the summary lines; BENCH_ARGS=--h16 for hexes of height 16.
 bench: deps
