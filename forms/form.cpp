@@ -42,20 +42,22 @@ void TForm::showEvent(QShowEvent* event)
         active_control_->setFocus(Qt::OtherFocusReason);
 }
 
-// The window manager knows the size of a dialog's frame only once it has framed it, which is
-// after its first showing; until then it has the frame of the windows it has already framed.
-// Without a window manager there is no frame.
+// The window manager frames a dialog anew at each showing and tells the frame's size only
+// afterwards; it frames the dialog as it framed the windows already shown, so their frame is
+// the one reckoned with. Without a window manager there is none. The position given is that of
+// the client area, which the window system then keeps, wherever the frame goes.
 void TForm::centre()
 {
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    QMargins frame;
     for (const QWindow* shown : QGuiApplication::topLevelWindows())
         if (frame.isNull() && shown->isVisible() && shown != windowHandle())
             frame = shown->frameMargins();
     const QWidget* over = QApplication::activeWindow();
     const QRect screen = (over && over != this ? over->screen() : this->screen())->geometry();
     const QSize outer = size().grownBy(frame);
-    // The frame's top-left corner.
-    move(screen.x() + (screen.width() - outer.width()) / 2, screen.y() + (screen.height() - outer.height()) / 2);
+    const QPoint corner(screen.x() + (screen.width() - outer.width()) / 2,
+                        screen.y() + (screen.height() - outer.height()) / 2);
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
 // A modal dialog out of sight would leave every other window of the program without input.
