@@ -35,11 +35,13 @@ TChildForm::TChildForm(TMainForm* owner)
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle("ChildForm");
     setFont(TFont().ToQFont());
-    Image = new TImage;
+    // Each part has its owner from the start: a part left without one when memory runs out on
+    // the way would outlive the window that was not built.
+    ScrollBox = new QScrollArea(this);
+    Image = new TImage(ScrollBox);
     Image->setCursor(Qt::CrossCursor);
     Image->OnMouseDown = [this](TMouseButton button, int x, int y) { ImageMouseDown(button, x, y); };
     // Around the picture the window's own background shows, and presses there reach nothing.
-    ScrollBox = new QScrollArea;
     ScrollBox->setFrameShape(QFrame::NoFrame);
     ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox->setWidgetResizable(false);

@@ -45,7 +45,8 @@ private:
 
 } // namespace
 
-TScrollBar::TScrollBar(Qt::Orientation orientation, QAbstractScrollArea* area) : QScrollBar(orientation), area_(area)
+TScrollBar::TScrollBar(Qt::Orientation orientation, QAbstractScrollArea* area)
+    : QScrollBar(orientation, area), area_(area)
 {
     KeepSteps();
 }
