@@ -55,9 +55,10 @@ void TImage::mousePressEvent(QMouseEvent* event)
     case Qt::MiddleButton: button = mbMiddle; break;
     default: return;
     }
-    // The bitmap pixel under the pointer, whatever the scale.
-    const QPointF device = event->position() * devicePixelRatioF() / device_pixels_per_pixel();
-    const QPoint pos(int(std::floor(device.x())), int(std::floor(device.y())));
+    // The bitmap pixel under the pointer, whatever the scale. A pointer on a device pixel comes
+    // back from logical units a hair short of it, which must not drop it to the pixel before.
+    const QPointF at = event->position() * devicePixelRatioF() / device_pixels_per_pixel();
+    const QPoint pos(int(std::floor(at.x() + 1e-6)), int(std::floor(at.y() + 1e-6)));
     if (OnMouseDown)
         Guarded([&] { OnMouseDown(button, pos.x(), pos.y()); });
 }

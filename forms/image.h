@@ -16,6 +16,8 @@ public:
     explicit TImage(QWidget* parent = nullptr);
 
     TBitmap* GetBitmap() { return &bitmap_; }
+    // How large a picture of that many bitmap pixels shows, in the widget's own units.
+    QSize ShownSize(const QSize& pixels) const { return shown(QRect(QPoint(0, 0), pixels)).size(); }
 
     std::function<void(TMouseButton button, int x, int y)> OnMouseDown;
 

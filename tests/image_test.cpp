@@ -10,8 +10,8 @@
 // Run once for each scale that QT_SCALE_FACTOR sets for the process (1, 1.5 and 2).
 namespace {
 
-constexpr int W = 7;
-constexpr int H = 5;
+constexpr int W = 30;
+constexpr int H = 7;
 
 // A picture whose pixels all differ, so that a pixel shown or reported in the wrong place shows.
 TColor colourAt(int x, int y) { return TColor(0x102030 + x * 0x000011 + y * 0x001100); }
@@ -73,18 +73,23 @@ TEST_F(ImageFixture, APressReportsTheBitmapPixelShownUnderThePointer)
     std::vector<QPoint> reported;
     image.OnMouseDown = [&](TMouseButton, int x, int y) { reported.emplace_back(x, y); };
 
-    // Every device pixel across the picture, pressed at its centre: the one position a person
-    // can point at there, whatever the logical coordinates.
-    for (int d = 0; d < W * k; ++d) {
-        SCOPED_TRACE(d);
-        reported.clear();
-        const QPointF at((d + 0.5) / ratio, (d % (H * k) + 0.5) / ratio);
-        QMouseEvent press(QEvent::MouseButtonPress, at, image.mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&image, &press);
-        ASSERT_EQ(reported.size(), 1u);
-        EXPECT_EQ(reported[0], QPoint(d / k, d % (H * k) / k));
-    }
+    // Every device pixel across the picture, pressed at its corner and at its centre. The window
+    // system reports the pointer over the screen less the widget's place there, both in logical
+    // units: a widget at device pixel 7 or 121 gets positions a hair off the device pixels.
+    for (const int origin : {0, 7, 121})
+        for (const double within : {0.0, 0.5})
+            for (int d = 0; d < W * k; ++d) {
+                SCOPED_TRACE(testing::Message() << "device pixel " << d << "+" << within << ", origin " << origin);
+                reported.clear();
+                const qreal x = (origin + d + within) / ratio - origin / ratio;
+                const qreal y = (origin + d % (H * k) + within) / ratio - origin / ratio;
+                const QPointF at(x, y);
+                QMouseEvent press(QEvent::MouseButtonPress, at, image.mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&image, &press);
+                ASSERT_EQ(reported.size(), 1u);
+                EXPECT_EQ(reported[0], QPoint(d / k, d % (H * k) / k));
+            }
 
     // Qt Test's whole logical points land where they show too (its (0, 0) means the centre).
     for (const QPoint at : {QPoint(1, 1), QPoint(3, 2), QPoint(4, 3), QPoint(20, 14)}) {
