@@ -55,9 +55,15 @@ void TImage::mousePressEvent(QMouseEvent* event)
     case Qt::MiddleButton: button = mbMiddle; break;
     default: return;
     }
+    // Qt Widgets rounds a press to whole logical units, coarser than a device pixel at a
+    // fractional scale; the window's own position of it is exact.
+    QPointF local = event->position();
+    const QPointF exact = event->scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+    if (std::abs(exact.x() - local.x()) <= 0.5 && std::abs(exact.y() - local.y()) <= 0.5)
+        local = exact;
     // The bitmap pixel under the pointer, whatever the scale. A pointer on a device pixel comes
     // back from logical units a hair short of it, which must not drop it to the pixel before.
-    const QPointF at = event->position() * devicePixelRatioF() / device_pixels_per_pixel();
+    const QPointF at = local * devicePixelRatioF() / device_pixels_per_pixel();
     const QPoint pos(int(std::floor(at.x() + 1e-6)), int(std::floor(at.y() + 1e-6)));
     if (OnMouseDown)
         Guarded([&] { OnMouseDown(button, pos.x(), pos.y()); });

@@ -73,9 +73,10 @@ TEST_F(ImageFixture, APressReportsTheBitmapPixelShownUnderThePointer)
     std::vector<QPoint> reported;
     image.OnMouseDown = [&](TMouseButton, int x, int y) { reported.emplace_back(x, y); };
 
-    // Every device pixel across the picture, pressed at its corner and at its centre. The window
-    // system reports the pointer over the screen less the widget's place there, both in logical
-    // units: a widget at device pixel 7 or 121 gets positions a hair off the device pixels.
+    // Every device pixel across the picture, pressed at its corner and at its centre, as Qt
+    // Widgets hands a press on: the window's exact position, the widget's rounded to whole logical
+    // units. The exact one is the pointer over the screen less the widget's place there, both in
+    // logical units: a widget at device pixel 7 or 121 gets positions a hair off the device pixels.
     for (const int origin : {0, 7, 121})
         for (const double within : {0.0, 0.5})
             for (int d = 0; d < W * k; ++d) {
@@ -84,8 +85,8 @@ TEST_F(ImageFixture, APressReportsTheBitmapPixelShownUnderThePointer)
                 const qreal x = (origin + d + within) / ratio - origin / ratio;
                 const qreal y = (origin + d % (H * k) + within) / ratio - origin / ratio;
                 const QPointF at(x, y);
-                QMouseEvent press(QEvent::MouseButtonPress, at, image.mapToGlobal(at), Qt::LeftButton,
-                                  Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent press(QEvent::MouseButtonPress, at.toPoint(), at, image.mapToGlobal(at),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(&image, &press);
                 ASSERT_EQ(reported.size(), 1u);
                 EXPECT_EQ(reported[0], QPoint(d / k, d % (H * k) / k));
