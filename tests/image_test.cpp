@@ -17,10 +17,7 @@ constexpr int H = 7;
 TColor colourAt(int x, int y) { return TColor(0x102030 + x * 0x000011 + y * 0x001100); }
 
 // The scale the process was started with.
-double askedScale()
-{
-    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1;
-}
+double askedScale() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1; }
 
 struct ImageFixture : ::testing::Test {
     TImage image;
@@ -50,10 +47,7 @@ QRgb rgbOf(TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >
 
 } // namespace
 
-TEST_F(ImageFixture, RunsAtTheScaleTheProcessWasStartedWith)
-{
-    EXPECT_DOUBLE_EQ(ratio, askedScale());
-}
+TEST_F(ImageFixture, RunsAtTheScaleTheProcessWasStartedWith) { EXPECT_DOUBLE_EQ(ratio, askedScale()); }
 
 TEST_F(ImageFixture, ShowsEachBitmapPixelAsAWholeSquareOfDevicePixelsUnsmoothed)
 {
@@ -85,8 +79,8 @@ TEST_F(ImageFixture, APressReportsTheBitmapPixelShownUnderThePointer)
                 const qreal x = (origin + d + within) / ratio - origin / ratio;
                 const qreal y = (origin + d % (H * k) + within) / ratio - origin / ratio;
                 const QPointF at(x, y);
-                QMouseEvent press(QEvent::MouseButtonPress, at.toPoint(), at, image.mapToGlobal(at),
-                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent press(QEvent::MouseButtonPress, at.toPoint(), at, image.mapToGlobal(at), Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(&image, &press);
                 ASSERT_EQ(reported.size(), 1u);
                 EXPECT_EQ(reported[0], QPoint(d / k, d % (H * k) / k));

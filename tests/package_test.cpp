@@ -43,8 +43,8 @@ struct PackageFixture : ::testing::Test {
     static void SetUpTestSuite()
     {
         scratch = new QTemporaryDir;
-        const Outcome built = runTool(TESSARK_CPACK, {"-G", "DEB", "--config", TESSARK_BINARY_DIR "/CPackConfig.cmake",
-                                              "-B", scratch->path()});
+        const Outcome built = runTool(
+            TESSARK_CPACK, {"-G", "DEB", "--config", TESSARK_BINARY_DIR "/CPackConfig.cmake", "-B", scratch->path()});
         const QStringList debs = QDir(scratch->path()).entryList({"*.deb"});
         if (built.code != 0 || debs.size() != 1)
             failure = "cpack failed (" + QString::number(built.code) + "): " + built.out;
