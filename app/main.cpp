@@ -9,6 +9,8 @@ int main(int argc, char** argv)
     DisplayFound();
     try {
         app.SetTitle("Tessark");
+        // Wayland compositors find the icon and name of a window through its desktop entry.
+        QGuiApplication::setDesktopFileName("org.tessark.tessark");
         LoadQtCatalogue();
         CreateForms();
         MainForm->show();
