@@ -13,8 +13,7 @@ class Viewport : public QObject {
 public:
     Viewport(QAbstractScrollArea* area, TScrollBar* across, TScrollBar* down)
         : QObject(area), across_(across), down_(down)
-    {
-    }
+    {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -25,7 +25,8 @@ inline CaptionBar CaptionBarOf(const QMdiSubWindow* w)
     bar.titleBarFlags = w->windowFlags();
     bar.subControls = QStyle::SC_All;
     bar.rect = QRect(0, 0, w->width(), w->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, w));
-    const auto part = [&](QStyle::SubControl sc) { return w->style()->subControlRect(QStyle::CC_TitleBar, &bar, sc, w); };
+    const auto part
+        = [&](QStyle::SubControl sc) { return w->style()->subControlRect(QStyle::CC_TitleBar, &bar, sc, w); };
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return {part(QStyle::SC_TitleBarSysMenu), part(QStyle::SC_TitleBarLabel),
