@@ -96,6 +96,9 @@ void TBitmap::SaveToFile(const String& file_name)
     if (image.isNull())
         throw EInOutError("Prazdny obrazek nelze ulozit do souboru " + file_name);
     TFileWriter file(file_name);
+    const qint64 size = TBmpWriter::FileSize(image.width(), image.height());
+    if (size <= std::numeric_limits<quint32>::max())
+        file.Reserve(size);
     TBmpWriter writer(kWriteChunk);
     // A refused write is reported by the file, which knows the system's reason.
     if (!writer.Write(image, &file) && !file.Failed())
