@@ -5,6 +5,7 @@
 #include "graphics/eout_of_resources.h"
 #include "graphics/file_writer.h"
 #include "graphics/huge_pages.h"
+#include "graphics/memory_reserve.h"
 
 #include <cstdlib>
 #include <limits>
@@ -69,7 +70,8 @@ void TBitmap::resize(int width, int height)
         zeroed = !image.isNull();
         if (!zeroed)
             image = QImage(width, height, QImage::Format_RGB32);
-        if (image.isNull())
+        // A picture that only just fits would leave the windows nothing to paint with.
+        if (image.isNull() || !TMemoryReserve::RoomLeft())
             throw EOutOfResources("Obrazek " + IntToStr(width) + " x " + IntToStr(height)
                                   + " bodu se nevejde do pameti");
         if (!zeroed)
