@@ -106,7 +106,10 @@ TFileWriter::TFileWriter(const String& file_name) : name_(file_name)
     if (fd_ < 0) {
         const int error = errno;
         if (existed_ && (!regular_ || error == EACCES || error == EPERM)) {
-            fd_ = ::open(target_.constData(), O_WRONLY | O_CLOEXEC);
+            // A pipe that nobody reads is refused at once instead of waited on.
+            fd_ = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | (regular_ ? 0 : O_NONBLOCK));
+            if (fd_ >= 0 && !regular_)
+                ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
             in_place_ = true;
         }
         if (fd_ < 0)

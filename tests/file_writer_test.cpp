@@ -259,6 +259,10 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
          }, Run::AsUser, EACCES, "pristup odepren", "nelze vytvorit", "", 0},
         {"a missing folder", [](const QString&, const QByteArray&) { return QString("chybi/mapa.bmp"); },
          Run::Here, ENOENT, "slozka neexistuje", "nelze vytvorit", "", 0},
+        {"a pipe that nobody reads", [](const QString& d, const QByteArray&) {
+             ::mkfifo(QFile::encodeName(d + "/roura.bmp").constData(), 0644);
+             return QString("roura.bmp");
+         }, Run::Here, ENXIO, std::strerror(ENXIO), "nelze zapsat", "", 0},
         {"a folder as the target", [](const QString& d, const QByteArray&) {
              QDir(d).mkdir("slozka.bmp");
              return QString("slozka.bmp");
