@@ -87,7 +87,7 @@ TEST(SavePictureDialog, ListedFilesAreNeverReadToTellTheirType)
         shown->reject();
     });
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(type, QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment());
+    EXPECT_EQ(type.toStdString(), QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment().toStdString());
 }
 
 // A new name longer than the folder takes is refused with a word, and the dialog stays open for
