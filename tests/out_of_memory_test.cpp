@@ -3,7 +3,10 @@
 #include "forms/save_picture_dialog.h"
 #include "graphics/drawing_threads.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QTimer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QThreadPool>
@@ -20,6 +23,7 @@
 #include <dlfcn.h>
 #include <new>
 #include <pthread.h>
+#include <sys/resource.h>
 
 // The allocation seam: while armed, the Nth allocation made by the program's own code (this
 // binary, or the standard library on its behalf) on the user-interface thread fails, and with
@@ -439,6 +443,58 @@ TEST(DrawingThreads, StartingWithoutThreadsIsRefusedInTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     QThreadPool fresh;
     EXPECT_TRUE(TDrawingThreads::Start(fresh));
+}
+
+// The address space the process holds now, in bytes.
+rlim_t address_space()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').constFirst().toULongLong()) << 10;
+    return 0;
+}
+
+// Under a real address space limit: a map that does not fit is refused, and the save dialog
+// opened after the refusal still opens and paints its field and buttons.
+TEST_F(OutOfMemoryTest, AfterAMapIsRefusedForMemoryTheSaveDialogOpensAndPaints)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
+#endif
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    const rlim_t now = address_space();
+    ASSERT_GT(now, 0u);
+    // Room for one map of about 116 MB with the reserve's worth beside it, not for two.
+    const rlimit limited{now + (rlim_t(200) << 20), before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    TChildForm* first = open("200", "200", "30");
+    TChildForm* second = first ? open("200", "200", "30") : nullptr;
+    QImage painted;
+    bool typed_shown = false;
+    QTimer::singleShot(500, [&] {
+        if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            painted = shown->grab().toImage();
+            if (auto* typed = shown->findChild<QLineEdit*>("fileNameEdit"))
+                typed_shown = !typed->grab().toImage().isNull();
+            shown->reject();
+        }
+    });
+    TSavePictureDialog::ExecuteAnswer = nullptr;
+    if (first)
+        MainForm->SaveAs1->trigger();
+    ::setrlimit(RLIMIT_AS, &before);
+
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(second);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("se nevejde do pameti"), std::string::npos) << messages[0].text;
+    EXPECT_FALSE(painted.isNull()) << "the save dialog did not open or paint";
+    EXPECT_TRUE(typed_shown);
+    EXPECT_TRUE(shows_its_picture(first));
 }
 
 } // namespace
