@@ -26,8 +26,6 @@ bool TMemoryReserve::TakeAgain()
 {
     if (Held())
         return true;
-    if (!RoomLeft())
-        return false;
     // The room for both must be there at once.
     void* both = map(2 * kSize);
     if (!both)
