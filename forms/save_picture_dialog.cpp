@@ -12,8 +12,8 @@
 
 namespace {
 
-// Qt's own provider reads a file to tell its type, and a pipe or a file such as /proc/kmsg
-// blocks that read for ever; a listed file's type and icon come from its name alone.
+// Qt's own provider reads a file to tell its type, and a file such as /proc/kmsg blocks
+// that read for ever; a listed file's type and icon come from its name alone.
 class NameOnlyIconProvider : public QFileIconProvider {
 public:
     QIcon icon(const QFileInfo& info) const override
