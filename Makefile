@@ -4,6 +4,7 @@
 BUILD   := build
 ASAN    := build-asan
 BENCH   := build-bench
+PACKAGE := build-package
 JOBS    ?= $(shell nproc)
 CMAKE   := cmake
 PREFIX  ?= /usr/local
@@ -16,7 +17,7 @@ CONFIGURE := $(CMAKE) --log-level=NOTICE -DCMAKE_BUILD_TYPE=RelWithDebInfo
 BUILD_OPTIONS := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=OFF -DTESSARK_WERROR=ON
 ASAN_OPTIONS_CMAKE := -DBUILD_TESTING=ON -DTESSARK_SANITIZE=ON -DTESSARK_BENCH=OFF -DTESSARK_WERROR=ON
 
-.PHONY: all deps configure build asan run test bench clean install
+.PHONY: all deps configure build asan run test bench clean install package
 
 all: build
 
@@ -63,5 +64,20 @@ install: configure
 	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target tessark
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
+BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+# The Debian package of the program, built with Debian's hardening flags in $(PACKAGE)/ and
+# copied here as tessark_<version>_amd64.deb.
+package: deps
+	@$(CMAKE) --log-level=NOTICE -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DBUILD_TESTING=OFF -DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" >/dev/null
+	@$(CMAKE) --build $(PACKAGE) -j $(JOBS) --target tessark
+	@rm -f $(PACKAGE)/deb/*.deb
+	cd $(PACKAGE) && cpack -G DEB -B deb >/dev/null
+	cp $(PACKAGE)/deb/tessark_*.deb .
+	@ls tessark_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCH)
+	rm -rf $(BUILD) $(ASAN) $(BENCH) $(PACKAGE)

@@ -64,8 +64,10 @@ void TChildForm::FormCreate()
     const TWaitCursor kurzor;
     TBitmap* bitmap = Image->GetBitmap();
     mapa = std::make_unique<mapa_t>(bitmap->GetCanvas(), pocet_radku, pocet_sloupcu, &vzor);
-    SetClientHeight(H);
-    SetClientWidth(W);
+    // As large as the picture shows, which on a screen of fractional scale is not W x H.
+    const QSize shown = Image->ShownSize(QSize(W, H));
+    SetClientHeight(shown.height());
+    SetClientWidth(shown.width());
     bitmap->SetHeight(H);
     bitmap->SetWidth(W);
     mapa->kresli(bitmap->GetCanvas());

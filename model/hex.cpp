@@ -4,16 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-constinit TFixedPool pool(sizeof(hex_t));
-
-} // namespace
-
-void* hex_t::operator new(std::size_t size) { return pool.Allocate(size); }
-
-void hex_t::operator delete(void* p, std::size_t size) { pool.Release(p, size); }
-
 hex_t::hex_t(int x, int y, int v) : stred(x, y)
 {
     spocti_vrcholy(x, y, v);

@@ -2,9 +2,9 @@
 
 #include "graphics/brush.h"
 #include "graphics/canvas.h"
-#include "graphics/fixed_pool.h"
 #include "graphics/pen.h"
 #include "graphics/point.h"
+#include "graphics/pooled.h"
 #include "graphics/rect.h"
 
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 // One flat-topped hexagonal cell: its centre, its six corners computed once in whole pixels,
 // and its own outline pen and fill brush.
-class hex_t {
+class hex_t : public TPooled<hex_t> {
 public:
     TPoint stred;
     TPoint vrcholy[6];
@@ -44,10 +44,6 @@ public:
     int obsahuje(int x, int y) const;
     // The part of a picture that kresli may change, with a pixel to spare on every side.
     TRect rozsah() const;
-
-    // A map holds a million cells, so they come from a pool of their exact size.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size);
 
 private:
     void spocti_vrcholy(int x, int y, int vyska);

@@ -45,12 +45,14 @@ void rejstrik_mist_t::zajisti(const seznam_t<misto_t>& mista, TCanvas* c)
         }
         for (int y = r.y0; y < r.y1; ++y)
             for (int x = r.x0; x < r.x1; ++x)
-                novy.kose_[std::size_t(y) * std::size_t(novy.sloupcu_) + std::size_t(x)].push_back(z);
+                novy.kose_[novy.kos(x, y)].push_back(z);
     }
     novy.platny_ = true;
     novy.zmeny_ = mista.zmeny;
     *this = std::move(novy);
 }
+
+std::size_t rejstrik_mist_t::kos(int x, int y) const { return std::size_t(y) * std::size_t(sloupcu_) + std::size_t(x); }
 
 rejstrik_mist_t::rozsah_t rejstrik_mist_t::kose(const misto_t* m, TCanvas* c) const
 {
@@ -89,7 +91,7 @@ void rejstrik_mist_t::priprav(const misto_t* m, TCanvas* c)
     }
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x)
-            misto_pro_jeden(kose_[std::size_t(y) * std::size_t(sloupcu_) + std::size_t(x)]);
+            misto_pro_jeden(kose_[kos(x, y)]);
 }
 
 void rejstrik_mist_t::pridano(misto_t* m, const seznam_t<misto_t>& mista, TCanvas* c) noexcept
@@ -111,17 +113,16 @@ void rejstrik_mist_t::pridano(misto_t* m, const seznam_t<misto_t>& mista, TCanva
             velke_.push_back(z);
         return;
     }
-    auto kos = [&](int x, int y) -> std::vector<zaznam_t>& { return kose_[std::size_t(y) * std::size_t(sloupcu_) + std::size_t(x)]; };
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x)
-            if (kos(x, y).size() == kos(x, y).capacity()) {
+            if (kose_[kos(x, y)].size() == kose_[kos(x, y)].capacity()) {
                 zapomen();
                 return;
             }
     // Numbers only grow, so each bucket stays in list order.
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x)
-            kos(x, y).push_back(z);
+            kose_[kos(x, y)].push_back(z);
 }
 
 bool rejstrik_mist_t::vyjmi(std::vector<zaznam_t>& kos, const misto_t* m) noexcept
@@ -149,7 +150,7 @@ void rejstrik_mist_t::odebrano(const misto_t* m, const misto_t& stejne, const se
     } else {
         for (int y = r.y0; y < r.y1; ++y)
             for (int x = r.x0; x < r.x1; ++x)
-                vsude = vyjmi(kose_[std::size_t(y) * std::size_t(sloupcu_) + std::size_t(x)], m) && vsude;
+                vsude = vyjmi(kose_[kos(x, y)], m) && vsude;
     }
     if (!vsude)
         zapomen();
@@ -166,8 +167,8 @@ void rejstrik_mist_t::mista_v(const TRect& oblast, std::vector<misto_t*>& out) c
         const int y1 = int((std::int64_t(r.Bottom) - obraz_.Top - 1) / s + 1);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                const auto& kos = kose_[std::size_t(y) * std::size_t(sloupcu_) + std::size_t(x)];
-                sber.insert(sber.end(), kos.begin(), kos.end());
+                const auto& k = kose_[kos(x, y)];
+                sber.insert(sber.end(), k.begin(), k.end());
             }
     }
     std::sort(sber.begin(), sber.end(), [](const zaznam_t& a, const zaznam_t& b) { return a.poradi < b.poradi; });

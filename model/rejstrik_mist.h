@@ -46,6 +46,8 @@ private:
     };
 
     rozsah_t kose(const misto_t* m, TCanvas* c) const;
+    // The index in kose_ of the bucket in column x and row y of the grid.
+    std::size_t kos(int x, int y) const;
     bool velky(const rozsah_t& r) const;
     void zapomen() noexcept;
     // Removes m from one bucket; false when it is not there.

@@ -11,7 +11,6 @@ namespace {
 
 // A big map holds a hundred thousand places; from pools they take their memory a huge page at
 // a time, not in 4 KiB first touches.
-constinit TFixedPool pool(sizeof(misto_t));
 constinit TFixedPool town_corners(8 * sizeof(TPoint));
 constinit TFixedPool tower_corners(16 * sizeof(TPoint));
 
@@ -25,10 +24,6 @@ TPoint* new_corners(const TPoint* from, int count)
 }
 
 } // namespace
-
-void* misto_t::operator new(std::size_t size) { return pool.Allocate(size); }
-
-void misto_t::operator delete(void* p, std::size_t size) { pool.Release(p, size); }
 
 misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera,
                  TColor barva_vyplne, String text, int gap, std::uint8_t poloha)

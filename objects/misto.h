@@ -4,6 +4,7 @@
 #include "graphics/brush.h"
 #include "graphics/color.h"
 #include "graphics/pen.h"
+#include "graphics/pooled.h"
 #include "graphics/rect.h"
 #include "graphics/text.h"
 
@@ -15,7 +16,7 @@ enum typ_obrazku_t : std::uint8_t { mesto, vez };
 
 // A place on the map: a town or tower figure filling its box, in one colour, with an optional
 // one-line label on one side of the box. Immutable once built; an edit makes a new place.
-class misto_t : public obrys_t {
+class misto_t : public obrys_t, public TPooled<misto_t> {
 public:
     TPoint* body;
     std::int32_t pocet_bodu;
@@ -39,8 +40,6 @@ public:
     // size, with room for glyphs that reach a line height beyond it and a pixel to spare.
     TRect rozsah(int sirka_popisku, int vyska_popisku) const;
     TRect rozsah(TCanvas* platno) const;
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size);
 
     // Whether kresli draws a label at all.
     bool ma_popisek() const { return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty(); }

@@ -1,6 +1,7 @@
 # Stages a stripped install into a scratch folder through DESTDIR, as
-# `make install` does, and checks that the program, its desktop entry and its
-# icon land where a desktop looks for them, the program without its symbols.
+# `make install` does, and checks that the program, its desktop and software-centre
+# entries, its manual page and its icons land where a desktop looks for them, the
+# program without its symbols.
 file(REMOVE_RECURSE "${STAGE}")
 set(ENV{DESTDIR} "${STAGE}")
 execute_process(
@@ -13,7 +14,10 @@ endif()
 
 set(missing "")
 foreach(f bin/tessark
-          share/applications/tessark.desktop
+          share/applications/org.tessark.tessark.desktop
+          share/metainfo/org.tessark.tessark.metainfo.xml
+          share/man/man1/tessark.1.gz
+          share/icons/hicolor/scalable/apps/tessark.svg
           share/icons/hicolor/32x32/apps/tessark.png)
     if(NOT EXISTS "${STAGE}/usr/${f}")
         list(APPEND missing "${f}")

@@ -1,7 +1,9 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QString>
@@ -11,7 +13,8 @@
 
 namespace {
 
-const QString entryPath = QStringLiteral(TESSARK_SOURCE_DIR "/resources/tessark.desktop");
+const QString entryPath = QStringLiteral(TESSARK_SOURCE_DIR "/resources/org.tessark.tessark.desktop");
+const QString metainfoPath = QStringLiteral(TESSARK_SOURCE_DIR "/resources/org.tessark.tessark.metainfo.xml");
 
 // Key=value lines of the [Desktop Entry] group.
 QMap<QString, QString> readEntry()
@@ -92,4 +95,58 @@ TEST(AppIcon, ResourceIs32x32InAtMost16Colours)
     EXPECT_LE(colours.size(), 16);
     // A blank or single-colour square would pass the count but show no picture.
     EXPECT_GE(colours.size(), 4);
+}
+
+TEST(SoftwareCentreEntry, PassesAppstreamValidationAndNamesTheDesktopEntry)
+{
+    const QString validator = QStandardPaths::findExecutable("appstreamcli");
+    if (validator.isEmpty())
+        GTEST_SKIP() << "appstreamcli not found on PATH (Debian's appstream)";
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The screenshot and home page are not fetched: the tests run without a network.
+    p.start(validator, {"validate", "--pedantic", "--no-net", "--no-color", metainfoPath});
+    ASSERT_TRUE(p.waitForFinished(30000)) << "appstreamcli did not finish";
+    const QString output = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    // Pedantic remarks are printed as "P:", infos as "I:"; a clean entry has none.
+    EXPECT_FALSE(output.contains(QRegularExpression("^[EWIP]: ", QRegularExpression::MultilineOption)))
+        << output.toStdString();
+
+    // Software centres start the program through the desktop entry of the same id.
+    QFile f(metainfoPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(f.readAll());
+    const QString id = QFileInfo(entryPath).completeBaseName();
+    EXPECT_TRUE(xml.contains("<id>" + id + "</id>")) << id.toStdString();
+    EXPECT_TRUE(xml.contains("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"));
+}
+
+TEST(AppIcon, EverySizeADesktopAsksForIsDrawnAtThatSizeWithoutSmoothing)
+{
+    // The colours of the drawing: a pixel of any other colour, or half transparent, is a blend
+    // of two of them, a blurred edge.
+    const QSet<QRgb> palette = {0x202028, 0x3a7dc9, 0x2e7a2e, 0x6cb03c, 0xe3c86e, 0xf4f4f0, 0xb0b8a8, 0x702828};
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QString path = QString(TESSARK_BINARY_DIR "/resources/icons/%1x%1/tessark.png").arg(size);
+        const QImage icon(path);
+        ASSERT_FALSE(icon.isNull()) << path.toStdString();
+        EXPECT_EQ(icon.size(), QSize(size, size));
+        QSet<QRgb> colours;
+        int blended = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const QRgb c = icon.pixel(x, y);
+                if (qAlpha(c) == 0)
+                    continue;
+                colours.insert(c & 0xFFFFFF);
+                if (qAlpha(c) != 255 || !palette.contains(c & 0xFFFFFF))
+                    ++blended;
+            }
+        EXPECT_EQ(blended, 0);
+        // Every hex colour shows, even at the smallest size.
+        for (const QRgb hex : {0x3a7dc9, 0x2e7a2e, 0x6cb03c, 0xe3c86e})
+            EXPECT_TRUE(colours.contains(hex)) << std::hex << hex;
+    }
 }
