@@ -1,16 +1,45 @@
 #include "forms/application.h"
 
+#include "graphics/drawing_threads.h"
+#include "graphics/eout_of_resources.h"
+
 #include <QMessageBox>
 #include <QStatusTipEvent>
+#include <QThreadPool>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+
+// What must be settled before Qt starts its threads and connects to the window system.
+int& before_qt(int& argc)
+{
+    // One thread does all the work here: a heap per thread would only take address space.
+    ::mallopt(M_ARENA_MAX, 1);
+    // X11's shared memory would be the first thing to fail when memory runs short, and Qt does
+    // not survive that; pictures then go to the server through the connection instead.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    return argc;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(before_qt(argc), argv)
 {
     Application = this;
+    if (!TDrawingThreads::Start(*QThreadPool::globalInstance())) {
+        // The pool now waits for a thread that never came: no window could be painted.
+        std::fputs("Nedostatek pameti\n", stderr);
+        std::_Exit(1);
+    }
+    reserve_.Take();
     // A file size limit then fails the write (EFBIG), which is reported, instead of ending the
     // program with every map in it.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -64,7 +93,11 @@ void TApplication::HandleException() noexcept
             throw;
         } catch (const EAbort&) {
         } catch (const std::bad_alloc&) {
+            reserve_.Release();
             report_out_of_memory();
+        } catch (const EOutOfResources& e) {
+            reserve_.Release();
+            ShowException(e);
         } catch (const std::exception& e) {
             ShowException(e);
         } catch (...) {
@@ -72,6 +105,7 @@ void TApplication::HandleException() noexcept
         }
     } catch (...) {
         // Showing the report itself ran out of memory.
+        reserve_.Release();
         report_out_of_memory();
     }
 }
@@ -123,11 +157,16 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
                 Guarded(OnHint);
         }
     }
+    // A closed window may have given back the memory the reserve needs.
+    const bool closing = !reserve_.Held() && (event->type() == QEvent::Close || event->type() == QEvent::DeferredDelete);
     // The safety net behind the handlers' own guards.
+    bool handled = false;
     try {
-        return QApplication::notify(receiver, event);
+        handled = QApplication::notify(receiver, event);
     } catch (...) {
         HandleException();
-        return false;
     }
+    if (closing)
+        reserve_.TakeAgain();
+    return handled;
 }

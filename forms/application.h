@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/exception.h"
+#include "graphics/memory_reserve.h"
 #include "graphics/text.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<QMessageBox> out_of_memory_box_;
     std::unique_ptr<QTimer> later_;
     std::exception_ptr waiting_;
+    TMemoryReserve reserve_;
 };
 
 extern TApplication* Application;

@@ -1,13 +1,61 @@
 #include "forms/save_picture_dialog.h"
 
+#include "forms/application.h"
+
+#include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QStringList>
+#include <unistd.h>
 
 namespace {
+
+// Qt's own provider reads a file to tell its type, and a file such as /proc/kmsg blocks
+// that read for ever; a listed file's type and icon come from its name alone.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir() || !info.exists())
+            return QFileIconProvider::icon(info);
+        return QFileIconProvider::icon(QFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir() || !info.exists())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+};
+
+// Qt's dialog stays open without a word when a new name is longer than the folder takes.
+class SaveDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo info(files.constFirst());
+            long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+            if (longest <= 0)
+                longest = 255;
+            if (!info.exists() && QFile::encodeName(info.fileName()).size() > longest) {
+                Application->MessageBox("Nazev souboru je prilis dlouhy", Application->Title);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 // Qt's list of files writes sizes and dates in the system's locale, whatever the language of the
 // dialog's texts; this one writes them in the default locale, which start-up makes the
@@ -38,7 +86,10 @@ bool TSavePictureDialog::Execute()
         if (!ExecuteAnswer(*this))
             return false;
     } else {
-        QFileDialog dialog(Parent);
+        NameOnlyIconProvider icons;
+        // Opened in the folder it is to show, so that no other is read before the provider is set.
+        SaveDialog dialog(Parent, QString(), QFileInfo(ToQString(FileName)).absolutePath());
+        dialog.setIconProvider(&icons);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         // Only Qt's own dialog takes it; a desktop's dialog keeps the desktop's formats.
         dialog.setProxyModel(new DefaultLocaleFiles(&dialog));

@@ -5,6 +5,7 @@
 #include "graphics/eout_of_resources.h"
 #include "graphics/file_writer.h"
 #include "graphics/huge_pages.h"
+#include "graphics/memory_reserve.h"
 
 #include <cstdlib>
 #include <limits>
@@ -69,7 +70,8 @@ void TBitmap::resize(int width, int height)
         zeroed = !image.isNull();
         if (!zeroed)
             image = QImage(width, height, QImage::Format_RGB32);
-        if (image.isNull())
+        // A picture that only just fits would leave the windows nothing to paint with.
+        if (image.isNull() || !TMemoryReserve::RoomLeft())
             throw EOutOfResources("Obrazek " + IntToStr(width) + " x " + IntToStr(height)
                                   + " bodu se nevejde do pameti");
         if (!zeroed)
@@ -96,6 +98,9 @@ void TBitmap::SaveToFile(const String& file_name)
     if (image.isNull())
         throw EInOutError("Prazdny obrazek nelze ulozit do souboru " + file_name);
     TFileWriter file(file_name);
+    const qint64 size = TBmpWriter::FileSize(image.width(), image.height());
+    if (size <= std::numeric_limits<quint32>::max())
+        file.Reserve(size);
     TBmpWriter writer(kWriteChunk);
     // A refused write is reported by the file, which knows the system's reason.
     if (!writer.Write(image, &file) && !file.Failed())

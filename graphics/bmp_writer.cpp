@@ -67,6 +67,11 @@ const PackPixels pack_many = fastest_packing();
 
 TBmpWriter::TBmpWriter(qsizetype piece) : piece_(std::max<qsizetype>(piece, 1)) {}
 
+qint64 TBmpWriter::FileSize(int width, int height)
+{
+    return kFileHeader + kInfoHeader + (qint64(width) * 24 + 31) / 32 * 4 * height;
+}
+
 bool TBmpWriter::Write(const QImage& picture, QIODevice* device)
 {
     QImage converted;

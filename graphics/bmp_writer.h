@@ -12,6 +12,9 @@ class TBmpWriter {
 public:
     explicit TBmpWriter(qsizetype piece);
 
+    // The size of the file Write makes of a picture of that size.
+    static qint64 FileSize(int width, int height);
+
     // False when the device refuses a write or the file would pass the format's 4 GiB; the rest
     // of the file is then not written.
     bool Write(const QImage& image, QIODevice* device);

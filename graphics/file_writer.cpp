@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +37,43 @@ unsigned creation_mode()
     return 0666u & ~unsigned(mask);
 }
 
+QByteArray folder_of(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+long longest_name(const QByteArray& folder)
+{
+    const long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return longest > 0 ? longest : 255;
+}
+
+QByteArray descriptor_path(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// The common causes in the program's own language; the rest as the system words them.
+String cause(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return "na disku neni misto";
+    case EFBIG:
+        return "soubor by byl prilis velky";
+    case EACCES:
+        return "pristup odepren";
+    case EROFS:
+        return "system souboru je jen pro cteni";
+    case ENOENT:
+        return "slozka neexistuje";
+    case ENAMETOOLONG:
+        return "nazev je prilis dlouhy";
+    case EISDIR:
+        return "je to slozka";
+    default:
+        return std::strerror(error);
+    }
+}
+
 } // namespace
 
 TFileWriter::TFileWriter(const String& file_name) : name_(file_name)
@@ -46,19 +86,32 @@ TFileWriter::TFileWriter(const String& file_name) : name_(file_name)
             fail(EISDIR, true);
         if (::access(target_.constData(), W_OK) != 0)
             fail(errno, true);
+        regular_ = S_ISREG(old.st_mode);
+        old_size_ = old.st_size;
         mode_ = old.st_mode & 07777;
         owner_ = old.st_uid;
         group_ = old.st_gid;
     } else {
         mode_ = creation_mode();
+        const QByteArray base = target_.mid(target_.lastIndexOf('/') + 1);
+        if (base.size() > longest_name(folder_of(target_)))
+            fail(ENAMETOOLONG, true);
     }
     // A device or a pipe is written, never replaced by a file.
-    if (!existed_ || S_ISREG(old.st_mode))
-        fd_ = create_temporary();
+    if (regular_) {
+        fd_ = create_unnamed();
+        if (fd_ < 0)
+            fd_ = create_temporary();
+    }
     if (fd_ < 0) {
         const int error = errno;
-        if (existed_ && (!S_ISREG(old.st_mode) || error == EACCES || error == EPERM))
-            fd_ = ::open(target_.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (existed_ && (!regular_ || error == EACCES || error == EPERM)) {
+            // A pipe that nobody reads is refused at once instead of waited on.
+            fd_ = ::open(target_.constData(), O_WRONLY | O_CLOEXEC | (regular_ ? 0 : O_NONBLOCK));
+            if (fd_ >= 0 && !regular_)
+                ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+            in_place_ = true;
+        }
         if (fd_ < 0)
             fail(existed_ ? errno : error, true);
     }
@@ -67,22 +120,37 @@ TFileWriter::TFileWriter(const String& file_name) : name_(file_name)
 
 TFileWriter::~TFileWriter()
 {
+    // A reservation that no write followed gives the old file back its size.
+    if (fd_ >= 0 && in_place_ && regular_ && written_ == 0)
+        (void)!::ftruncate(fd_, old_size_);
     if (fd_ >= 0)
         ::close(fd_);
     if (!temporary_.isEmpty())
         ::unlink(temporary_.constData());
 }
 
-// "mapa.bmp" is written as "mapa.bmp.k3x9q2.tmp", the name cut short where the folder would
-// refuse a longer one, so that every name the folder takes can be saved.
-int TFileWriter::create_temporary()
+// A file without a name vanishes with the process, however it ends.
+int TFileWriter::create_unnamed()
+{
+    const int fd = ::open(folder_of(target_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::access(descriptor_path(fd).constData(), F_OK) != 0) {
+        // Without /proc it could never be given its name.
+        ::close(fd);
+        return -1;
+    }
+    unnamed_ = true;
+    return fd;
+}
+
+// "mapa.bmp" becomes "mapa.bmp.k3x9q2.tmp", the name cut short where the folder would refuse a
+// longer one, so that every name the folder takes can be saved.
+QByteArray TFileWriter::temporary_name() const
 {
     const qsizetype slash = target_.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target_.left(slash);
     QByteArray base = target_.mid(slash + 1);
-    long longest = ::pathconf(folder.constData(), _PC_NAME_MAX);
-    if (longest <= 0)
-        longest = 255;
+    const long longest = longest_name(folder_of(target_));
     constexpr qsizetype kAdded = 1 + 6 + 4;
     if (base.size() + kAdded > longest) {
         qsizetype keep = std::max<qsizetype>(longest - kAdded, 1);
@@ -92,11 +160,16 @@ int TFileWriter::create_temporary()
         base.truncate(keep);
     }
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = target_.left(slash + 1) + base + '.';
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+    return name + ".tmp";
+}
+
+int TFileWriter::create_temporary()
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = target_.left(slash + 1) + base + '.';
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        name += ".tmp";
+        const QByteArray name = temporary_name();
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             temporary_ = name;
@@ -106,6 +179,51 @@ int TFileWriter::create_temporary()
             return -1;
     }
     return -1;
+}
+
+void TFileWriter::Reserve(qint64 size)
+{
+    rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && rlim_t(size) > limit.rlim_cur)
+        fail(EFBIG);
+    if (!regular_)
+        return;
+    if (in_place_) {
+        grow_in_place(size);
+        return;
+    }
+    const int refused = FaultsForTest.write && size > FaultsForTest.write_after ? FaultsForTest.write : 0;
+    if (refused || (::fallocate(fd_, 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS))
+        fail(refused ? refused : errno);
+}
+
+// Only the part past the old end is touched: there the blocks are taken before a byte of the
+// old picture is overwritten, and a refusal cuts the file back to the old size.
+void TFileWriter::grow_in_place(qint64 size)
+{
+    if (size <= old_size_)
+        return;
+    const auto refuse = [this](int error) {
+        (void)!::ftruncate(fd_, old_size_);
+        fail(error);
+    };
+    if (FaultsForTest.write && size > FaultsForTest.write_after)
+        refuse(FaultsForTest.write);
+    if (::fallocate(fd_, 0, old_size_, size - old_size_) == 0)
+        return;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        refuse(errno);
+    // A file system without reservations gets the tail written out instead.
+    constexpr qint64 kPiece = qint64(1) << 20;
+    const std::unique_ptr<char[]> zeros(new char[kPiece]());
+    for (qint64 at = old_size_; at < size;) {
+        const ssize_t n = ::pwrite(fd_, zeros.get(), std::size_t(std::min(kPiece, size - at)), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            refuse(n < 0 ? errno : ENOSPC);
+        at += n;
+    }
 }
 
 qint64 TFileWriter::readData(char*, qint64) { return -1; }
@@ -129,7 +247,7 @@ qint64 TFileWriter::writeData(const char* data, qint64 size)
             if (errno == EINTR)
                 continue;
             error_ = errno;
-            setErrorString(QString::fromLocal8Bit(std::strerror(error_)));
+            setErrorString(ToQString(cause(error_)));
             return -1;
         }
         done += n;
@@ -142,12 +260,19 @@ void TFileWriter::Commit()
 {
     if (error_)
         fail(error_);
-    if (!temporary_.isEmpty()) {
+    if (in_place_) {
+        if (regular_ && ::ftruncate(fd_, written_) != 0)
+            fail(errno);
+    } else {
         // Only now, so that a leftover of a private file is never readable by others.
         if (existed_ && (owner_ != ::geteuid() || group_ != ::getegid()))
             (void)!::fchown(fd_, owner_, group_);
         if (::fchmod(fd_, mode_) != 0)
             fail(errno);
+    }
+    if (unnamed_) {
+        link_unnamed();
+        return;
     }
     const int closed = ::close(fd_);
     fd_ = -1;
@@ -164,9 +289,48 @@ void TFileWriter::Commit()
     temporary_.clear();
 }
 
+// A new file takes its name at once. An old one cannot be replaced by a link, so the new file
+// is named beside it and renamed over it: only a kill between those two calls leaves a file
+// behind, and that one holds the whole new picture.
+void TFileWriter::link_unnamed()
+{
+    const QByteArray from = descriptor_path(fd_);
+    const auto link_as = [&](const QByteArray& name) {
+        return ::linkat(AT_FDCWD, from.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+    };
+    if (!existed_) {
+        if (!link_as(target_))
+            fail(errno, true);
+        const int closed = ::close(fd_);
+        fd_ = -1;
+        if (closed != 0 && errno != EINTR) {
+            const int error = errno;
+            ::unlink(target_.constData());
+            fail(error, true);
+        }
+        return;
+    }
+    for (int attempt = 0; temporary_.isEmpty(); ++attempt) {
+        const QByteArray name = temporary_name();
+        if (link_as(name))
+            temporary_ = name;
+        else if (errno != EEXIST || attempt == 100)
+            fail(errno);
+    }
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0 && errno != EINTR)
+        fail(errno);
+    const int renamed = FaultsForTest.rename ? (errno = FaultsForTest.rename, -1)
+                                             : ::rename(temporary_.constData(), target_.constData());
+    if (renamed != 0)
+        fail(errno);
+    temporary_.clear();
+}
+
 void TFileWriter::fail(int error, bool creating) const
 {
-    const String why = std::strerror(error);
+    const String why = cause(error);
     if (creating && !existed_)
         throw EInOutError("Soubor " + name_ + " nelze vytvorit: " + why);
     throw EInOutError("Do souboru " + name_ + " nelze zapsat: " + why);

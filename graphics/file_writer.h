@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
-// The error numbers a test makes the system answer: the write once write_after bytes have been
-// written, the rename that puts the new file in place. 0 lets the step run.
+// The error numbers a test makes the system answer: every write or reservation that reaches
+// past write_after bytes, the rename that puts the new file in place. 0 lets the step run.
 struct TWriteFaults {
     int write = 0;
     qint64 write_after = 0;
@@ -14,25 +14,28 @@ struct TWriteFaults {
 };
 
 // Writes a file so that its name holds, at every moment, either the whole old file or the whole
-// new one: the bytes go to a temporary file beside it, which takes the name in one rename on
-// Commit. A link is written through to the file it names, and the new file keeps the old one's
-// mode (and, where allowed, its owner). Where nothing can be made beside an existing file, the
-// file is written in place, as a plain write would; a file that is not writable is refused.
+// new one: the bytes go to an unnamed file in the same folder (a named temporary one where the
+// file system has none), which takes the name on Commit. A link is written through to the file
+// it names, and the new file keeps the old one's mode (and, where allowed, its owner). Where
+// nothing can be made beside an existing file, the file is overwritten in place, after room for
+// the new size has been made; a file that is not writable is refused.
 class TFileWriter : public QIODevice {
 public:
-    // Opens the file for writing; throws EInOutError with the system's reason when it cannot.
+    // Opens the file for writing; throws EInOutError with the reason when it cannot.
     explicit TFileWriter(const String& file_name);
-    // Without a Commit the temporary file is removed and the old file stays as it was.
+    // Without a Commit the new bytes are dropped and the old file stays as it was, except after
+    // a failure in the middle of an in-place write.
     ~TFileWriter() override;
     TFileWriter(const TFileWriter&) = delete;
     TFileWriter& operator=(const TFileWriter&) = delete;
 
+    // Makes room for a file of size bytes before any is written, so that a full disk or a file
+    // size limit refuses the save while the old file is untouched; throws EInOutError.
+    void Reserve(qint64 size);
     // Puts the new file in place; throws EInOutError naming the first failure of the writing.
     void Commit();
     // Whether a write has failed; Commit then reports why.
     bool Failed() const { return error_ != 0; }
-    // The file the bytes go to: the temporary one, or the target itself when written in place.
-    QByteArray WrittenPath() const { return temporary_.isEmpty() ? target_ : temporary_; }
 
     // A test sets this to make a step fail as if the system had refused it.
     static inline TWriteFaults FaultsForTest;
@@ -44,7 +47,11 @@ protected:
 private:
     // The report of a failure: "cannot create" only while no file of that name existed.
     [[noreturn]] void fail(int error, bool creating = false) const;
+    int create_unnamed();
     int create_temporary();
+    QByteArray temporary_name() const;
+    void grow_in_place(qint64 size);
+    void link_unnamed();
 
     String name_;
     QByteArray target_;
@@ -52,6 +59,10 @@ private:
     int fd_ = -1;
     int error_ = 0;
     bool existed_ = false;
+    bool regular_ = true;
+    bool unnamed_ = false;
+    bool in_place_ = false;
+    qint64 old_size_ = 0;
     unsigned mode_ = 0;
     unsigned owner_ = 0;
     unsigned group_ = 0;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <random>
@@ -65,6 +66,14 @@ struct ChildEnd {
 };
 
 constexpr uid_t kNobody = 65534;
+
+bool unnamed_files_work(const QString& dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0;
+}
 
 // Runs body in a child process, as the user nobody when we are root (a plain user meets the
 // same refusals as itself), with the file size limit in bytes when one is given.
@@ -131,15 +140,17 @@ private:
     bool mounted_ = false;
 };
 
-enum class Run { Here, AsUser, FileLimit };
+enum class Run { Here, AsUser, FileLimit, AsUserWithFileLimit };
 
 struct FaultCase {
     const char* what;
     // Lays out the folder; returns the name to save to, relative to the folder.
     std::function<QString(const QString& dir, const QByteArray& old)> prepare;
     Run run;
-    // The error whose text the report must name; 0 when the picture is saved.
+    // The cause the report must name; 0 when the picture is saved.
     int cause;
+    // The cause in the report's words.
+    const char* why;
     // The report's words: "nelze vytvorit" of a new file only.
     const char* verb;
     // The file that must afterwards hold the old bytes or, when saved, the new ones.
@@ -186,58 +197,76 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
 
     const FaultCase cases[] = {
         {"a new file", [](const QString&, const QByteArray&) { return QString("nova.bmp"); },
-         Run::Here, 0, "", "nova.bmp", 0},
+         Run::Here, 0, "", "", "nova.bmp", 0},
         {"over an existing file", [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0604);
              return QString("mapa.bmp");
-         }, Run::Here, 0, "", "mapa.bmp", 0604},
+         }, Run::Here, 0, "", "", "mapa.bmp", 0604},
         {"the rename refused", [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              TFileWriter::FaultsForTest.rename = EIO;
              return QString("mapa.bmp");
-         }, Run::Here, EIO, "nelze zapsat", "mapa.bmp", 0},
+         }, Run::Here, EIO, std::strerror(EIO), "nelze zapsat", "mapa.bmp", 0},
         {"a full device", [](const QString& d, const QByteArray& old) {
              write_all(d + "/plny/mapa.bmp", old);
              return QString("plny/mapa.bmp");
-         }, Run::Here, ENOSPC, "nelze zapsat", "plny/mapa.bmp", 0},
+         }, Run::Here, ENOSPC, "na disku neni misto", "nelze zapsat", "plny/mapa.bmp", 0},
         {"a file size limit", [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              return QString("mapa.bmp");
-         }, Run::FileLimit, EFBIG, "nelze zapsat", "mapa.bmp", 0},
+         }, Run::FileLimit, EFBIG, "soubor by byl prilis velky", "nelze zapsat", "mapa.bmp", 0},
         {"a 250 character name", [&](const QString&, const QByteArray&) { return long_name; },
-         Run::Here, 0, "", "", 0},
+         Run::Here, 0, "", "", "", 0},
         {"a 250 character name over an existing file", [&](const QString& d, const QByteArray& old) {
              write_all(d + "/" + long_name, old);
              return long_name;
-         }, Run::Here, 0, "", "", 0},
+         }, Run::Here, 0, "", "", "", 0},
         {"through a link", [](const QString& d, const QByteArray& old) {
              write_all(d + "/skutecny.bmp", old);
              ::chmod(QFile::encodeName(d + "/skutecny.bmp").constData(), 0640);
              QFile::link("skutecny.bmp", d + "/odkaz.bmp");
              return QString("odkaz.bmp");
-         }, Run::Here, 0, "", "skutecny.bmp", 0640},
+         }, Run::Here, 0, "", "", "skutecny.bmp", 0640},
         {"a read-only file", [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0444);
              return QString("mapa.bmp");
-         }, Run::AsUser, EACCES, "nelze zapsat", "mapa.bmp", 0444},
+         }, Run::AsUser, EACCES, "pristup odepren", "nelze zapsat", "mapa.bmp", 0444},
         {"a writable file in a read-only folder", [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0666);
              ::chmod(QFile::encodeName(d).constData(), 0555);
              return QString("mapa.bmp");
-         }, Run::AsUser, 0, "", "mapa.bmp", 0666},
+         }, Run::AsUser, 0, "", "", "mapa.bmp", 0666},
+        {"a writable file in a read-only folder under a file size limit", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0666);
+             ::chmod(QFile::encodeName(d).constData(), 0555);
+             return QString("mapa.bmp");
+         }, Run::AsUserWithFileLimit, EFBIG, "soubor by byl prilis velky", "nelze zapsat", "mapa.bmp", 0666},
+        {"a writable file in a read-only folder on a full device", [](const QString& d, const QByteArray& old) {
+             write_all(d + "/plny/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/plny/mapa.bmp").constData(), 0666);
+             ::chmod(QFile::encodeName(d + "/plny").constData(), 0555);
+             return QString("plny/mapa.bmp");
+         }, Run::AsUser, ENOSPC, "na disku neni misto", "nelze zapsat", "plny/mapa.bmp", 0666},
+        {"a 256 character name", [](const QString&, const QByteArray&) { return QString(252, 'n') + ".bmp"; },
+         Run::Here, ENAMETOOLONG, "nazev je prilis dlouhy", "nelze vytvorit", "", 0},
         {"a new file in a read-only folder", [](const QString& d, const QByteArray&) {
              ::chmod(QFile::encodeName(d).constData(), 0555);
              return QString("nova.bmp");
-         }, Run::AsUser, EACCES, "nelze vytvorit", "", 0},
+         }, Run::AsUser, EACCES, "pristup odepren", "nelze vytvorit", "", 0},
         {"a missing folder", [](const QString&, const QByteArray&) { return QString("chybi/mapa.bmp"); },
-         Run::Here, ENOENT, "nelze vytvorit", "", 0},
+         Run::Here, ENOENT, "slozka neexistuje", "nelze vytvorit", "", 0},
+        {"a pipe that nobody reads", [](const QString& d, const QByteArray&) {
+             ::mkfifo(QFile::encodeName(d + "/roura.bmp").constData(), 0644);
+             return QString("roura.bmp");
+         }, Run::Here, ENXIO, std::strerror(ENXIO), "nelze zapsat", "", 0},
         {"a folder as the target", [](const QString& d, const QByteArray&) {
              QDir(d).mkdir("slozka.bmp");
              return QString("slozka.bmp");
-         }, Run::Here, EISDIR, "nelze zapsat", "", 0},
+         }, Run::Here, EISDIR, "je to slozka", "nelze zapsat", "", 0},
     };
 
     for (const FaultCase& c : cases) {
@@ -267,9 +296,11 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
                 end.thrown = e.Message;
             }
         } else {
-            end = in_child(save, c.run == Run::AsUser, c.run == Run::FileLimit ? 1024 * 1024 : RLIM_INFINITY);
+            const bool limited = c.run == Run::FileLimit || c.run == Run::AsUserWithFileLimit;
+            end = in_child(save, c.run != Run::FileLimit, limited ? 1024 * 1024 : RLIM_INFINITY);
         }
         ::chmod(QFile::encodeName(dir).constData(), 0777);
+        ::chmod(QFile::encodeName(dir + "/plny").constData(), 0777);
 
         ASSERT_TRUE(end.exited) << "the save ended the process by signal " << end.signal;
         if (c.cause == 0) {
@@ -277,7 +308,7 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
             EXPECT_TRUE(same_bytes(read_all(holder), new_bytes)) << "the new picture is not complete";
         } else {
             EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
-            EXPECT_NE(end.thrown.find(std::strerror(c.cause)), std::string::npos) << end.thrown;
+            EXPECT_TRUE(end.thrown.ends_with(std::string(": ") + c.why)) << end.thrown;
             if (existed) {
                 EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
             }
@@ -324,6 +355,39 @@ TEST_F(FileWriterTest, EmptyPictureIsRefusedBeforeAnyFileIsTouched)
     EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
 }
 
+// Each common cause of a failed save is named in the program's language, the rest as the system
+// says it.
+TEST_F(FileWriterTest, FailedSaveNamesItsCause)
+{
+    const struct {
+        int error;
+        const char* why;
+    } causes[] = {
+        {ENOSPC, "na disku neni misto"},
+        {EFBIG, "soubor by byl prilis velky"},
+        {EACCES, "pristup odepren"},
+        {EROFS, "system souboru je jen pro cteni"},
+        {ENOENT, "slozka neexistuje"},
+        {ENAMETOOLONG, "nazev je prilis dlouhy"},
+        {EISDIR, "je to slozka"},
+        {EIO, std::strerror(EIO)},
+    };
+    QTemporaryDir temp;
+    const String name = FromQString(temp.filePath("mapa.bmp"));
+    for (const auto& c : causes) {
+        SCOPED_TRACE(c.why);
+        TFileWriter::FaultsForTest = {c.error, 0, 0};
+        try {
+            picture->SaveToFile(name);
+            ADD_FAILURE() << "saved";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message, "Do souboru " + name + " nelze zapsat: " + c.why);
+        }
+    }
+    TFileWriter::FaultsForTest = {};
+    EXPECT_EQ(entries(temp.path()), std::set<std::string>{});
+}
+
 // A kill at any moment of a save over an existing picture leaves under its name either the
 // whole old picture or the whole new one; a leftover temporary file is named after it.
 TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
@@ -350,6 +414,8 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
     }
     ASSERT_NE(bytes[0], bytes[1]);
     int holds = 1;
+    const bool unnamed = unnamed_files_work(temp.path());
+    int left_behind = 0;
 
     // How long one whole save takes in a child here and now.
     const auto saved_in_child = [&](int which) {
@@ -398,11 +464,85 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
         for (const std::string& name : entries(temp.path())) {
             if (name == "mapa.bmp")
                 continue;
+            const QString left = temp.filePath(QString::fromStdString(name));
             EXPECT_TRUE(name.starts_with("mapa.bmp.") && name.ends_with(".tmp")) << name;
-            QFile::remove(temp.filePath(QString::fromStdString(name)));
+            // An unnamed file is named only when whole, the moment before its rename.
+            if (unnamed) {
+                EXPECT_EQ(read_all(left), bytes[1 - holds]) << "kill " << i << " left a part of a picture";
+            }
+            ++left_behind;
+            QFile::remove(left);
         }
     }
     RecordProperty("kills_after_the_rename", ended_new);
+    RecordProperty("kills_leaving_a_file", left_behind);
+}
+
+// Without a writable folder the old file itself is overwritten, so a kill in the middle leaves
+// the start of the new picture over the old one: that cannot be made atomic. It is never cut
+// short, though: the name keeps at least the old file's length from the first byte written on.
+TEST(FileWriter, SaveInPlaceKilledMidwayCanMixThePicturesButNeverShortensTheFile)
+{
+    TBitmap pictures[2];
+    pictures[0].SetHeight(300);
+    pictures[0].SetWidth(400);
+    pictures[1].SetHeight(1500);
+    pictures[1].SetWidth(2000);
+    pictures[1].GetCanvas()->Brush->Color = clRed;
+    pictures[1].GetCanvas()->FillRect(TRect(0, 0, 2000, 1500));
+    QTemporaryDir temp;
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
+    const QString target = temp.filePath("mapa.bmp");
+    QByteArray bytes[2];
+    for (int i = 1; i >= 0; --i) {
+        pictures[i].SaveToFile(FromQString(target));
+        bytes[i] = read_all(target);
+    }
+    ::chmod(QFile::encodeName(target).constData(), 0666);
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0555);
+
+    const auto save_in_child = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(2);
+            try {
+                pictures[1].SaveToFile(FromQString(target));
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        return pid;
+    };
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, 20'000);
+    int mixed = 0;
+    for (int i = 0; i < 20; ++i) {
+        write_all(target, bytes[0]);
+        const pid_t pid = save_in_child();
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the save itself failed";
+        const QByteArray now = read_all(target);
+        if (now == bytes[0] || now == bytes[1])
+            continue;
+        ++mixed;
+        ASSERT_EQ(now.size(), bytes[1].size()) << "kill " << i;
+        qsizetype same = 0;
+        while (same < now.size() && now[same] == bytes[1][same])
+            ++same;
+        // Past what was written lies the old file, then the room made for the rest.
+        for (qsizetype k = same; k < now.size(); ++k)
+            ASSERT_EQ(now[k], k < bytes[0].size() ? bytes[0][k] : '\0') << "kill " << i << " at byte " << k;
+        EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
+    }
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
+    RecordProperty("kills_leaving_a_mixed_file", mixed);
 }
 
 } // namespace

@@ -1,14 +1,29 @@
 #include "shell_test.h"
 
 #include "forms/save_picture_dialog.h"
+#include "graphics/drawing_threads.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
+#include <QTimer>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThreadPool>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 #include <dlfcn.h>
 #include <new>
 #include <pthread.h>
+#include <sys/resource.h>
 
 // The allocation seam: while armed, the Nth allocation made by the program's own code (this
 // binary, or the standard library on its behalf) on the user-interface thread fails, and with
@@ -108,6 +123,18 @@ void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
 {
     static const auto real = seam::next<seam::NoThrow>("_ZnamRKSt9nothrow_t");
     return seam::refuse(__builtin_return_address(0)) ? nullptr : real(size, tag);
+}
+
+// The thread seam: while set, no thread can be created, as when memory has run out.
+namespace thread_seam {
+std::atomic<bool> refuse = false;
+} // namespace thread_seam
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*), void* argument)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    return thread_seam::refuse ? EAGAIN : real(thread, attributes, run, argument);
 }
 
 namespace {
@@ -347,6 +374,127 @@ TEST_F(OutOfMemoryTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNo
     }
     EXPECT_GT(reported, 0);
     RecordProperty("cases_reported", reported);
+}
+
+// Ends the process with a report when the body has not returned in time: a drawing that waits
+// for a thread which never comes would otherwise hang the suite.
+void within_seconds(int seconds, const std::function<void()>& body)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
+            std::fputs("the drawing waits for a thread that was never created\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    body();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+}
+
+// With no thread to be had, big fills, conversions and a big map's window, scroll bars and all,
+// are still drawn: every thread Qt's drawing hands work to exists from start-up.
+TEST_F(OutOfMemoryTest, DrawingNeverWaitsForAThreadThatCannotBeCreated)
+{
+    QImage big(3000, 2000, QImage::Format_ARGB32);
+    big.fill(Qt::white);
+    within_seconds(60, [&] {
+        thread_seam::refuse = true;
+        for (int i = 0; i < 3; ++i) {
+            QPainter painter(&big);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(10 * i, 100, 200, 128));
+            painter.drawEllipse(QRect(0, 0, 3000, 2000));
+            painter.end();
+            EXPECT_EQ(big.convertToFormat(QImage::Format_RGB888).size(), big.size());
+            EXPECT_EQ(big.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).size(), QSize(1500, 1000));
+        }
+        TChildForm* child = open("100", "150", "30");
+        EXPECT_TRUE(child);
+        if (child) {
+            MainForm->showMaximized();
+            child->Image->repaint();
+            for (QScrollBar* bar : MainForm->ClientArea->findChildren<QScrollBar*>())
+                bar->repaint();
+            EXPECT_TRUE(shows_its_picture(child));
+        }
+        thread_seam::refuse = false;
+    });
+    EXPECT_EQ(QThreadPool::globalInstance()->expiryTimeout(), -1);
+}
+
+// Where not even the first thread can be made, starting the pool says so instead of waiting.
+TEST(DrawingThreads, StartingWithoutThreadsIsRefusedInTime)
+{
+    // The pool waits for its lost thread for ever, so it is never destroyed.
+    static QThreadPool* const starved = new QThreadPool;
+    thread_seam::refuse = true;
+    const auto start = std::chrono::steady_clock::now();
+    const bool started = TDrawingThreads::Start(*starved, 300);
+    thread_seam::refuse = false;
+    EXPECT_FALSE(started);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    QThreadPool fresh;
+    EXPECT_TRUE(TDrawingThreads::Start(fresh));
+}
+
+// The address space the process holds now, in bytes.
+rlim_t address_space()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').constFirst().toULongLong()) << 10;
+    return 0;
+}
+
+// Under a real address space limit: a map that does not fit is refused, and the save dialog
+// opened after the refusal still opens and paints its field and buttons.
+TEST_F(OutOfMemoryTest, AfterAMapIsRefusedForMemoryTheSaveDialogOpensAndPaints)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
+#endif
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    const rlim_t now = address_space();
+    ASSERT_GT(now, 0u);
+    // Room for one map of about 116 MB with the reserve's worth beside it, not for two.
+    const rlimit limited{now + (rlim_t(200) << 20), before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    TChildForm* first = open("200", "200", "30");
+    TChildForm* second = first ? open("200", "200", "30") : nullptr;
+    QImage painted;
+    bool typed_shown = false;
+    QTimer::singleShot(500, [&] {
+        if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            painted = shown->grab().toImage();
+            if (auto* typed = shown->findChild<QLineEdit*>("fileNameEdit"))
+                typed_shown = !typed->grab().toImage().isNull();
+            shown->reject();
+        }
+    });
+    TSavePictureDialog::ExecuteAnswer = nullptr;
+    if (first)
+        MainForm->SaveAs1->trigger();
+    ::setrlimit(RLIMIT_AS, &before);
+
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(second);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("se nevejde do pameti"), std::string::npos) << messages[0].text;
+    EXPECT_FALSE(painted.isNull()) << "the save dialog did not open or paint";
+    EXPECT_TRUE(typed_shown);
+    EXPECT_TRUE(shows_its_picture(first));
 }
 
 } // namespace

@@ -1,15 +1,25 @@
 #include "forms/save_picture_dialog.h"
 
+#include "forms/application.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +98,72 @@ TEST(SavePictureDialog, FileListWritesDatesAndSizesInTheDefaultLocale)
     EXPECT_EQ(date, czech.toString(written, QLocale::ShortFormat));
     EXPECT_EQ(size, czech.formattedDataSize(1536));
     EXPECT_EQ(size, "1,50 KiB");
+}
+
+// Plays the user of the real dialog once it is shown; the dialog that is then modal is handed
+// to act.
+void when_shown(int milliseconds, std::function<void(QFileDialog*)> act)
+{
+    QTimer::singleShot(milliseconds, [act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        act(dialog);
+    });
+}
+
+// A listed file is never read: some, such as /proc/kmsg, block a read for ever, and Qt reads a
+// file to tell its type. A picture without an extension therefore shows as what its name says.
+TEST(SavePictureDialog, ListedFilesAreNeverReadToTellTheirType)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("obrazek");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452"));
+    file.close();
+    ASSERT_EQ(QMimeDatabase().mimeTypeForFile(path).name(), "image/png");
+
+    TSavePictureDialog dialog;
+    dialog.FileName = FromQString(dir.filePath("mapa.bmp"));
+    QString type;
+    when_shown(1500, [&](QFileDialog* shown) {
+        auto* model = shown->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(model);
+        type = model->type(model->index(path));
+        shown->reject();
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(type.toStdString(), QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment().toStdString());
+}
+
+// A new name longer than the folder takes is refused with a word, and the dialog stays open for
+// another name.
+TEST(SavePictureDialog, NameTooLongSaysSo)
+{
+    QTemporaryDir dir;
+    std::vector<std::string> said;
+    TApplication::MessageBoxAnswer = [&](const String& text, const String&) {
+        said.push_back(text);
+        return IDOK;
+    };
+    TSavePictureDialog dialog;
+    dialog.DefaultExt = "bmp";
+    dialog.FileName = FromQString(dir.filePath("mapa.bmp"));
+    bool still_open = false;
+    when_shown(300, [&](QFileDialog* shown) {
+        auto* typed = shown->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(typed);
+        typed->setText(QString(252, 'n') + ".bmp");
+        static_cast<QDialog*>(shown)->accept();
+        still_open = shown->isVisible();
+        typed->setText(QString(251, 'n') + ".bmp");
+        static_cast<QDialog*>(shown)->accept();
+    });
+    EXPECT_TRUE(dialog.Execute());
+    TApplication::MessageBoxAnswer = nullptr;
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(said, std::vector<std::string>{"Nazev souboru je prilis dlouhy"});
+    EXPECT_EQ(dialog.FileName, FromQString(dir.filePath(QString(251, 'n') + ".bmp")));
 }
 
 } // namespace
