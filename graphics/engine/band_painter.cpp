@@ -27,10 +27,20 @@ constexpr std::int64_t kMaxTile = 1024;
 // A group is filled only when it holds this many tiles; below that, copying is as quick.
 constexpr std::int64_t kMinTiles = 4;
 
+// Copies of one shape, whatever their colours.
+bool sameShape(const TStampCopy& a, const TStampCopy& b)
+{
+    return a.stamp == b.stamp && a.y == b.y && a.count == b.count && a.step == b.step;
+}
+
 bool repeats(const TStampCopy& later, const TStampCopy& earlier, std::int64_t shift)
 {
-    return later.SameLook(earlier) && later.y == earlier.y && later.count == earlier.count
-        && later.step == earlier.step && std::int64_t(later.x) - earlier.x == shift;
+    return sameShape(later, earlier) && std::int64_t(later.x) - earlier.x == shift;
+}
+
+bool sameInks(const TStampCopy& a, const TStampCopy& b)
+{
+    return std::equal(a.inks, a.inks + a.count, b.inks);
 }
 
 // Both round towards minus infinity and plus infinity; d is positive.
@@ -129,9 +139,10 @@ void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype 
         TESSARK_CHECK(r0 < r1);
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = into + (qsizetype(y) * stride_ + piece.x + shift);
-        put<8>(at, s.octets, s.octet_row, from, to, piece.ink);
-        put<4>(at, s.quads, s.quad_row, from, to, piece.ink);
-        put<1>(at, s.singles, s.single_row, from, to, piece.ink);
+        const QRgb* ink = piece.inks[n].ink;
+        put<8>(at, s.octets, s.octet_row, from, to, ink);
+        put<4>(at, s.quads, s.quad_row, from, to, ink);
+        put<1>(at, s.singles, s.single_row, from, to, ink);
     }
 }
 
@@ -164,7 +175,7 @@ void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t ban
         while (group.n < group.stretches.size() && join(copies, count, group)) {
         }
         const std::size_t end = group.stretches[group.n - 1].end();
-        if (group.to - group.from >= kMinTiles * group.tile)
+        if (group.to - group.from >= kMinTiles * group.tile && periodic(copies, group))
             paint(copies, group);
         else
             copy(copies, i, end);
@@ -179,7 +190,7 @@ bool TBandPainter::stretch(const TStampCopy* copies, std::size_t count, std::siz
     const std::size_t most = std::min(kMaxPattern, (count - at) / kMinRepeats);
     for (std::size_t q = 1; q <= most; ++q) {
         const TStampCopy& next = copies[at + q];
-        if (!next.SameLook(first) || next.y != first.y || next.count != first.count || next.step != first.step)
+        if (!sameShape(next, first))
             continue;
         const std::int64_t shift = std::int64_t(next.x) - first.x;
         if (shift <= 0 || shift > kMaxShift)
@@ -203,6 +214,19 @@ bool TBandPainter::stretch(const TStampCopy* copies, std::size_t count, std::siz
         return true;
     }
     return false;
+}
+
+// Whether every repetition of the group's stretches has the colours of the one before, so that
+// the tile's pixels repeat and not only its shapes.
+bool TBandPainter::periodic(const TStampCopy* copies, const Group& group) const
+{
+    for (std::size_t g = 0; g < group.n; ++g) {
+        const Stretch& s = group.stretches[g];
+        for (std::size_t t = s.at + s.q; t < s.end(); ++t)
+            if (!sameInks(copies[t], copies[t - s.q]))
+                return false;
+    }
+    return true;
 }
 
 // The next stretch joins the group while the tile they share stays small and the columns

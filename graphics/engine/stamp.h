@@ -55,16 +55,18 @@ private:
     void indexRows();
 };
 
-// A stamp waiting to be copied in its colours: count copies, each step rows below the one
-// before, the first with its first corner at (x, y). Inks that the stamp does not use are zero,
-// so that copies which look alike compare equal.
+// The colours of one copy of a stamp, by the ink of each move. An ink the stamp does not use
+// is zero, so that copies which look alike compare equal.
+struct TInks {
+    QRgb ink[2];
+
+    friend bool operator==(const TInks& a, const TInks& b) { return a.ink[0] == b.ink[0] && a.ink[1] == b.ink[1]; }
+};
+
+// A stamp waiting to be copied: count copies, each step rows below the one before, the first
+// with its first corner at (x, y), copy n in the colours inks[n].
 struct TStampCopy {
     const TStamp* stamp;
     std::int32_t x, y, count, step;
-    QRgb ink[2];
-
-    bool SameLook(const TStampCopy& other) const
-    {
-        return stamp == other.stamp && ink[0] == other.ink[0] && ink[1] == other.ink[1];
-    }
+    const TInks* inks;
 };

@@ -35,6 +35,7 @@ TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
         const int last = std::min(run.count - 1, floorDiv(hi - 1 - run.y - s.top, run.step));
         part.y = run.y + first * run.step;
         part.count = last - first + 1;
+        part.inks = run.inks + first;
     }
     TESSARK_CHECK(part.count >= 1);
     return part;
@@ -51,7 +52,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const bool usable = image && !image->isNull();
     // Nothing is drawn from stamps until all the room below is taken: a failure leaves none.
     width_ = height_ = 0;
-    count_ = ordered_ = 0;
+    count_ = ordered_ = inked_ = 0;
     const int width = usable ? image->width() : 0, height = usable ? image->height() : 0;
     const qsizetype stride = usable ? image->bytesPerLine() / qsizetype(sizeof(std::uint32_t)) : 0;
     if (stride != stride_) {
@@ -66,6 +67,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bands = (std::size_t(height) + kBand - 1) / kBand;
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.Reset(room);
+    inks_.Reset(2 * room);
     pieces_.Reset(std::min<std::size_t>(room, kPieces));
     painter_.SetSize(stride_, width, height, kBand);
     order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
@@ -94,8 +96,8 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
         return false;
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
-    ink_[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
-    ink_[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
+    ink_.ink[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
+    ink_.ink[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
     const TStamp* stamp = recent(penShows, brushShows, points, count);
     if (!stamp) {
         stamp = record(penShows, brushShows, points, count, false);
@@ -219,11 +221,11 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
     if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_)
         return false;
     const int b1 = int((y + stamp.bottom - 1) >> kBandShift);
-    // The same stamp in the same colours straight below the last one, at the same step as
-    // before, lengthens its run.
+    // The same stamp, in any colours, straight below the last one at the same step as before,
+    // lengthens its run.
     if (count_ > 0) {
         TStampCopy& last = pending_[count_ - 1];
-        if (last.stamp == &stamp && last.ink[0] == ink_[0] && last.ink[1] == ink_[1] && last.x == x) {
+        if (last.stamp == &stamp && last.x == x) {
             const std::int64_t step = last.count == 1 ? y - last.y : last.step;
             const bool next = last.count == 1 ? step > 0 && step <= kMaxSide : y == run_next_;
             if (next && grow(last, y, step, b1))
@@ -232,7 +234,7 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
     }
     const int b0 = int((y + stamp.top) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - b0 + 1);
-    const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
+    const bool roomy = count_ < pending_.size() && inked_ < inks_.size() && ordered_ + spans <= order_.size()
         && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
     if (!roomy)
         execute(false);
@@ -243,7 +245,8 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
         band_lo_ = std::min(band_lo_, b0);
         band_hi_ = std::max(band_hi_, b1);
     }
-    pending_[count_++] = TStampCopy{&stamp, std::int32_t(x), std::int32_t(y), 1, 0, {ink_[0], ink_[1]}};
+    pending_[count_++] = TStampCopy{&stamp, std::int32_t(x), std::int32_t(y), 1, 0, inks_.data() + inked_};
+    inks_[inked_++] = ink_;
     ordered_ += spans;
     run_band_ = b1;
     return true;
@@ -277,7 +280,7 @@ void TStampEngine::execute(bool final)
         countBands(bands);
         listBands(bands);
         paintBands(bands);
-        count_ = ordered_ = 0;
+        count_ = ordered_ = inked_ = 0;
         band_lo_ = 0;
         band_hi_ = -1;
     }

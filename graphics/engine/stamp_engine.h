@@ -46,8 +46,7 @@ public:
         if (!again_ || count_ == 0)
             return false;
         TStampCopy& last = pending_[count_ - 1];
-        if (last.stamp != again_ || last.ink[0] != ink_[0] || last.ink[1] != ink_[1] || last.count < 2
-            || last.x != x || y != run_next_ || y + again_->bottom > height_)
+        if (last.stamp != again_ || last.count < 2 || last.x != x || y != run_next_ || y + again_->bottom > height_)
             return false;
         return grow(last, y, last.step, int((y + again_->bottom - 1) >> kBandShift));
     }
@@ -85,14 +84,16 @@ private:
     const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut);
     void remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp);
     bool place(const TStamp& stamp, std::int64_t x, std::int64_t y);
-    // One more stamp at y, step rows below the one before, ending in band b1; false when the
-    // band lists have no room for it.
+    // One more stamp at y, step rows below the one before, ending in band b1, in the inks of
+    // this Draw; false when the band lists or the inks have no room for it.
     bool grow(TStampCopy& last, std::int64_t y, std::int64_t step, int b1)
     {
         TESSARK_CHECK(y == last.y + std::int64_t(last.count) * step);
+        TESSARK_CHECK(last.inks + last.count == inks_.data() + inked_);
         const std::size_t spans = std::size_t(b1 - run_band_);
-        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
+        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size() || inked_ == inks_.size())
             return false;
+        inks_[inked_++] = ink_;
         last.step = std::int32_t(step);
         ++last.count;
         run_next_ = y + step;
@@ -115,9 +116,12 @@ private:
     int width_ = 0;
     int height_ = 0;
 
-    // The waiting copies in drawing order, count_ of them.
+    // The waiting copies in drawing order, count_ of them, and their inks, inked_ of them: the
+    // last copy's are the last.
     THugeArray<TStampCopy> pending_;
     std::size_t count_ = 0;
+    THugeArray<TInks> inks_;
+    std::size_t inked_ = 0;
     // Of the last copy: the row where its run would go on (from two stamps on), and its last band.
     std::int64_t run_next_ = 0;
     int run_band_ = 0;
@@ -143,7 +147,7 @@ private:
     int next_recent_ = 0;
     // The stamp and the inks of the last Draw, while DrawAgain may use them.
     const TStamp* again_ = nullptr;
-    QRgb ink_[2] = {0, 0};
+    TInks ink_{{0, 0}};
     // Every stamp recorded, by its shape; a stamp stays where it is until the table is cleared.
     std::unordered_map<std::u32string, TStamp> stamps_;
 };
