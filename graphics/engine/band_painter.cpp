@@ -38,10 +38,6 @@ bool repeats(const TStampCopy& later, const TStampCopy& earlier, std::int64_t sh
     return sameShape(later, earlier) && std::int64_t(later.x) - earlier.x == shift;
 }
 
-bool sameInks(const TStampCopy& a, const TStampCopy& b)
-{
-    return std::equal(a.inks, a.inks + a.count, b.inks);
-}
 
 // Both round towards minus infinity and plus infinity; d is positive.
 std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
@@ -139,7 +135,7 @@ void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype 
         TESSARK_CHECK(r0 < r1);
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = into + (qsizetype(y) * stride_ + piece.x + shift);
-        const QRgb* ink = piece.inks[n].ink;
+        const QRgb* ink = inks_[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
         put<8>(at, s.octets, s.octet_row, from, to, ink);
         put<4>(at, s.quads, s.quad_row, from, to, ink);
         put<1>(at, s.singles, s.single_row, from, to, ink);
@@ -153,8 +149,9 @@ void TBandPainter::copy(const TStampCopy* copies, std::size_t from, std::size_t 
 }
 
 void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const TStampCopy* copies,
-                         std::size_t count)
+                         std::size_t count, const TInks* inks)
 {
+    inks_ = inks;
     if (top != top_ || bits != bits_)
         filled_count_ = 0;
     bits_ = bits;
@@ -214,6 +211,16 @@ bool TBandPainter::stretch(const TStampCopy* copies, std::size_t count, std::siz
         return true;
     }
     return false;
+}
+
+bool TBandPainter::sameInks(const TStampCopy& a, const TStampCopy& b) const
+{
+    if (a.ink_step == 0 && b.ink_step == 0)
+        return inks_[a.ink] == inks_[b.ink];
+    for (int n = 0; n < a.count; ++n)
+        if (!(inks_[a.ink + std::uint32_t(n * a.ink_step)] == inks_[b.ink + std::uint32_t(n * b.ink_step)]))
+            return false;
+    return true;
 }
 
 // Whether every repetition of the group's stretches has the colours of the one before, so that

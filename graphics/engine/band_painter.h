@@ -23,9 +23,10 @@ public:
     // The size of the picture and the height of its bands, and the room they need, taken now.
     void SetSize(qsizetype stride, int width, int height, int band);
     // Rows top .. top + band - 1 of the picture at bits, cut to the picture; band is at most the
-    // height given to SetSize. Every copy meets the band. A band may come in several parts,
-    // each after the one before.
-    void Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const TStampCopy* copies, std::size_t count);
+    // height given to SetSize. Every copy meets the band; their colours are in inks. A band may
+    // come in several parts, each after the one before.
+    void Paint(std::uint32_t* bits, std::int32_t top, std::int32_t band, const TStampCopy* copies, std::size_t count,
+               const TInks* inks);
     // The spans of the last band; a few are forgotten when there are many. A new band starts with none.
     const Span* Filled() const { return filled_.data(); }
     std::size_t FilledCount() const { return filled_count_; }
@@ -58,7 +59,10 @@ private:
     bool tryOut(const TStampCopy* copies, const Group& group, int rows);
     void copyOutside(const TStampCopy* copies, const Group& group) const;
 
-    // The picture and the band being painted, bottom excluded.
+    bool sameInks(const TStampCopy& a, const TStampCopy& b) const;
+
+    // The picture and the band being painted, bottom excluded, and the colours of its copies.
+    const TInks* inks_ = nullptr;
     std::uint32_t* bits_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;

@@ -64,9 +64,11 @@ struct TInks {
 };
 
 // A stamp waiting to be copied: count copies, each step rows below the one before, the first
-// with its first corner at (x, y), copy n in the colours inks[n].
+// with its first corner at (x, y), copy n in the colours inks[ink + n * ink_step] of a table of
+// inks kept beside the copies; ink_step is 0 while all of them look alike.
 struct TStampCopy {
     const TStamp* stamp;
     std::int32_t x, y, count, step;
-    const TInks* inks;
+    std::uint32_t ink;
+    std::int32_t ink_step;
 };

@@ -35,7 +35,7 @@ TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
         const int last = std::min(run.count - 1, floorDiv(hi - 1 - run.y - s.top, run.step));
         part.y = run.y + first * run.step;
         part.count = last - first + 1;
-        part.inks = run.inks + first;
+        part.ink = run.ink + std::uint32_t(first * run.ink_step);
     }
     TESSARK_CHECK(part.count >= 1);
     return part;
@@ -67,7 +67,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bands = (std::size_t(height) + kBand - 1) / kBand;
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.Reset(room);
-    inks_.Reset(2 * room);
+    inks_.Reset(room);
     pieces_.Reset(std::min<std::size_t>(room, kPieces));
     painter_.SetSize(stride_, width, height, kBand);
     order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
@@ -245,7 +245,7 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
         band_lo_ = std::min(band_lo_, b0);
         band_hi_ = std::max(band_hi_, b1);
     }
-    pending_[count_++] = TStampCopy{&stamp, std::int32_t(x), std::int32_t(y), 1, 0, inks_.data() + inked_};
+    pending_[count_++] = TStampCopy{&stamp, std::int32_t(x), std::int32_t(y), 1, 0, std::uint32_t(inked_), 0};
     inks_[inked_++] = ink_;
     ordered_ += spans;
     run_band_ = b1;
@@ -341,11 +341,11 @@ void TStampEngine::paintBands(int bands)
         for (std::uint32_t k = from; k < to; ++k) {
             pieces_[n++] = partIn(pending_[order_[k]], lo, hi);
             if (n == pieces_.size()) {
-                painter_.Paint(base, lo, kBand, pieces_.data(), n);
+                painter_.Paint(base, lo, kBand, pieces_.data(), n, inks_.data());
                 n = 0;
             }
         }
-        painter_.Paint(base, lo, kBand, pieces_.data(), n);
+        painter_.Paint(base, lo, kBand, pieces_.data(), n, inks_.data());
         if (blank)
             blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
                           painter_.FilledCount());

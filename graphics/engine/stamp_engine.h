@@ -89,11 +89,21 @@ private:
     bool grow(TStampCopy& last, std::int64_t y, std::int64_t step, int b1)
     {
         TESSARK_CHECK(y == last.y + std::int64_t(last.count) * step);
-        TESSARK_CHECK(last.inks + last.count == inks_.data() + inked_);
+        TESSARK_CHECK(last.ink + std::uint32_t(last.ink_step ? last.count : 1) == inked_);
         const std::size_t spans = std::size_t(b1 - run_band_);
-        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size() || inked_ == inks_.size())
+        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
             return false;
-        inks_[inked_++] = ink_;
+        if (last.ink_step != 0 || !(inks_[last.ink] == ink_)) {
+            // Copies in other colours: from now on every copy has its own inks.
+            const std::size_t more = last.ink_step ? 1 : std::size_t(last.count);
+            if (inked_ + more > inks_.size())
+                return false;
+            if (last.ink_step == 0)
+                std::fill_n(inks_.data() + inked_, last.count - 1, inks_[last.ink]);
+            inked_ += more;
+            inks_[inked_ - 1] = ink_;
+            last.ink_step = 1;
+        }
         last.step = std::int32_t(step);
         ++last.count;
         run_next_ = y + step;
