@@ -305,6 +305,7 @@ bool TBandPainter::tryOut(const TStampCopy* copies, const Group& group, int rows
         const Stretch& s = group.stretches[g];
         lo[g] = ceilDiv(from - s.right + 1, s.shift);
         hi[g] = floorDiv(from + tile - 1 - s.left, s.shift);
+        TESSARK_CHECK(0 <= lo[g] && lo[g] <= hi[g] && hi[g] < std::int64_t(s.m));
         clearFrom = std::min(clearFrom, s.left + lo[g] * s.shift);
         clearTo = std::max(clearTo, s.right + hi[g] * s.shift);
     }

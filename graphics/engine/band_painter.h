@@ -43,7 +43,8 @@ private:
         std::int64_t from() const { return std::max(right - shift, left); }
         std::int64_t to() const { return std::min(left + std::int64_t(m) * shift, right + std::int64_t(m - 1) * shift); }
     };
-    // Stretches painted as one: their columns from .. to - 1 repeat every tile pixels.
+    // Stretches painted as one, the first n of stretches: their columns from .. to - 1 repeat
+    // every tile pixels.
     struct Group {
         std::array<Stretch, 4> stretches;
         std::size_t n = 0;
@@ -61,15 +62,18 @@ private:
 
     bool sameInks(const TStampCopy& a, const TStampCopy& b) const;
 
-    // The picture and the band being painted, bottom excluded, and the colours of its copies.
+    // The colours of the copies being painted.
     const TInks* inks_ = nullptr;
+    // The picture, its pixels a row and its size.
     std::uint32_t* bits_ = nullptr;
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0;
+    // The rows of the band being painted, bottom excluded.
     std::int32_t top_ = 0, bottom_ = 0;
     // A band of rows as wide as the picture, where a repetition is tried out; empty for a
     // picture too wide for it.
     THugeArray<std::uint32_t> scratch_;
+    // The band's filled spans, filled_count_ of them.
     std::array<Span, 16> filled_{};
     std::size_t filled_count_ = 0;
 };

@@ -98,6 +98,8 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
     ink_.ink[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
     ink_.ink[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
+    // A blank picture's zero means not drawn, so no ink that shows may be zero.
+    TESSARK_CHECK((!penShows || ink_.ink[TStamp::kPen] != 0) && (!brushShows || ink_.ink[TStamp::kBrush] != 0));
     const TStamp* stamp = recent(penShows, brushShows, points, count);
     if (!stamp) {
         stamp = record(penShows, brushShows, points, count, false);
