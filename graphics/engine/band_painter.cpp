@@ -128,13 +128,6 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height, int band)
 
 void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype shift) const
 {
-    copyIn(piece, into, shift, [&](int n) { return inks_[piece.ink + std::uint32_t(n * piece.ink_step)]; });
-}
-
-// Copy n of the piece in the inks inksOf(n) gives.
-template <class InksOf>
-void TBandPainter::copyIn(const TStampCopy& piece, std::uint32_t* into, qsizetype shift, InksOf inksOf) const
-{
     const TStamp& s = *piece.stamp;
     for (int n = 0; n < piece.count; ++n) {
         const std::int32_t y = piece.y + n * piece.step;
@@ -142,10 +135,10 @@ void TBandPainter::copyIn(const TStampCopy& piece, std::uint32_t* into, qsizetyp
         TESSARK_CHECK(r0 < r1);
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = into + (qsizetype(y) * stride_ + piece.x + shift);
-        const TInks inks = inksOf(n);
-        put<8>(at, s.octets, s.octet_row, from, to, inks.ink);
-        put<4>(at, s.quads, s.quad_row, from, to, inks.ink);
-        put<1>(at, s.singles, s.single_row, from, to, inks.ink);
+        const QRgb* ink = inks_[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
+        put<8>(at, s.octets, s.octet_row, from, to, ink);
+        put<4>(at, s.quads, s.quad_row, from, to, ink);
+        put<1>(at, s.singles, s.single_row, from, to, ink);
     }
 }
 
@@ -179,7 +172,7 @@ void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t ban
         while (group.n < group.stretches.size() && join(copies, count, group)) {
         }
         const std::size_t end = group.stretches[group.n - 1].end();
-        if (group.to - group.from >= kMinTiles * group.tile)
+        if (group.to - group.from >= kMinTiles * group.tile && periodic(copies, group))
             paint(copies, group);
         else
             copy(copies, i, end);
@@ -280,23 +273,19 @@ bool TBandPainter::join(const TStampCopy* copies, std::size_t count, Group& grou
 
 // Columns from .. to - 1 are met by the same repetitions of every stretch at every multiple of
 // tile further on, so they are copies of the columns from .. from + tile - 1 once everything is
-// in, in shape and, where the repetitions' colours repeat too, in colour. The repetitions that
-// reach outside from .. to are copied first, in drawing order, and the fill then overwrites
-// what they drew inside it with what it shows there at the end. A column of the tile that
-// nothing covers keeps what lay beneath.
+// in. The repetitions that reach outside from .. to are copied first, in drawing order, and the
+// fill then overwrites what they drew inside it with what it shows there at the end. A column
+// of the tile that nothing covers keeps what lay beneath.
 void TBandPainter::paint(const TStampCopy* copies, const Group& group)
 {
     const int rows = std::min(bottom_, std::int32_t(height_)) - top_;
-    const bool coloured = periodic(copies, group);
-    const bool whole = tryOut(copies, group, rows, coloured);
+    const bool whole = tryOut(copies, group, rows);
     copyOutside(copies, group);
     const std::int64_t from = group.from, to = group.to;
     for (int r = 0; r < rows; ++r) {
         const std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_ + from;
         std::uint32_t* out = bits_ + qsizetype(top_ + r) * stride_ + from;
-        if (!coloured)
-            fillCoded(copies, group, out, row);
-        else if (whole)
+        if (whole)
             fill(out, to - from, row, group.tile);
         else
             overlay(out, to - from, row, group.tile);
@@ -305,63 +294,9 @@ void TBandPainter::paint(const TStampCopy* copies, const Group& group)
         filled_[filled_count_++] = Span{std::int32_t(from), std::int32_t(to)};
 }
 
-namespace {
-
-// In a tile tried out without colours, which copy wrote a pixel last and in which ink: stretch
-// g of the group, the copy at of it from its first, copy n of that one's run, ink k. Zero is
-// a pixel nothing wrote.
-constexpr int kCodeCopyShift = 12;
-constexpr std::uint32_t kMaxCodedRun = 512;
-
-std::uint32_t code(std::size_t g, std::size_t at, int n, int k)
-{
-    return 1 + (std::uint32_t(at) << kCodeCopyShift | std::uint32_t(n) << 3 | std::uint32_t(k) << 2 | std::uint32_t(g));
-}
-
-} // namespace
-
-// A row of the group's columns from a tile of codes: each run of one code in the tile is, at
-// every repetition of the tile, the colour of the copy that many repetitions further on.
-void TBandPainter::fillCoded(const TStampCopy* copies, const Group& group, std::uint32_t* out,
-                             const std::uint32_t* tile) const
-{
-    struct Run {
-        std::int32_t from, length;
-        std::uint32_t code;
-    };
-    std::array<Run, kMaxTile> runs;
-    std::size_t n = 0;
-    for (std::int64_t i = 0; i < group.tile; ++i)
-        if (i > 0 && tile[i] == runs[n - 1].code)
-            ++runs[n - 1].length;
-        else
-            runs[n++] = Run{std::int32_t(i), 1, tile[i]};
-    // Copies from one repetition of the tile to the next, in each stretch.
-    std::array<std::size_t, 4> apart;
-    for (std::size_t g = 0; g < group.n; ++g)
-        apart[g] = std::size_t(group.tile / group.stretches[g].shift) * group.stretches[g].q;
-    const std::int64_t width = group.to - group.from;
-    for (std::int64_t base = 0, j = 0; base < width; base += group.tile, ++j) {
-        const std::int64_t limit = std::min(group.tile, width - base);
-        for (std::size_t r = 0; r < n && runs[r].from < limit; ++r) {
-            if (runs[r].code == 0)
-                continue;
-            const std::uint32_t c = runs[r].code - 1;
-            const Stretch& s = group.stretches[c & 3];
-            const std::size_t at = (c >> kCodeCopyShift) + std::size_t(j) * apart[c & 3];
-            TESSARK_CHECK(at < s.q * s.m);
-            const TStampCopy& copy = copies[s.at + at];
-            const QRgb colour = inks_[copy.ink + std::uint32_t(int((c >> 3) & (kMaxCodedRun - 1)) * copy.ink_step)]
-                                    .ink[(c >> 2) & 1];
-            std::fill_n(out + base + runs[r].from, std::min<std::int64_t>(runs[r].length, limit - runs[r].from),
-                        colour);
-        }
-    }
-}
-
-// The tile's columns drawn on a blank scratch band from the repetitions that reach them, in
-// their colours or as codes; whether they cover it whole.
-bool TBandPainter::tryOut(const TStampCopy* copies, const Group& group, int rows, bool coloured)
+// The tile's columns drawn on a blank scratch band from the repetitions that reach them;
+// whether they cover it whole.
+bool TBandPainter::tryOut(const TStampCopy* copies, const Group& group, int rows)
 {
     const std::int64_t from = group.from, tile = group.tile;
     std::array<std::int64_t, 4> lo, hi;
@@ -379,20 +314,10 @@ bool TBandPainter::tryOut(const TStampCopy* copies, const Group& group, int rows
         std::uint32_t* row = scratch_.data() + qsizetype(r) * stride_;
         std::fill(row + clearFrom, row + clearTo, 0u);
     }
-    std::uint32_t* scratch = scratch_.data();
-    const qsizetype shift = -qsizetype(top_) * stride_;
     for (std::size_t g = 0; g < group.n; ++g) {
         const Stretch& s = group.stretches[g];
-        for (std::size_t t = s.at + std::size_t(lo[g]) * s.q; t < s.at + std::size_t(hi[g] + 1) * s.q; ++t) {
-            if (coloured) {
-                copy(copies[t], scratch, shift);
-                continue;
-            }
-            TESSARK_CHECK(std::uint32_t(copies[t].count) <= kMaxCodedRun);
-            copyIn(copies[t], scratch, shift, [&](int n) {
-                return TInks{{code(g, t - s.at, n, 0), code(g, t - s.at, n, 1)}};
-            });
-        }
+        for (std::size_t t = s.at + std::size_t(lo[g]) * s.q; t < s.at + std::size_t(hi[g] + 1) * s.q; ++t)
+            copy(copies[t], scratch_.data(), -qsizetype(top_) * stride_);
     }
     bool whole = true;
     for (int r = 0; r < rows && whole; ++r) {

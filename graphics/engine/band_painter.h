@@ -9,10 +9,10 @@
 #include <cstdint>
 
 // Copies the stamps that meet one band of rows into a picture, in drawing order. Stretches of
-// copies that repeat in shape at a fixed shift to the right, as a map's columns of cells and the
-// places set at regular steps over them do, whatever their colours, are tried out once on a
-// tile and continued row by row from it, each pixel in the colours of the copy that wrote it:
-// each of their pixels has the same last writer as when every stamp is copied.
+// copies that repeat in shape and colour at a fixed shift to the right, as a map's columns of
+// like cells and the places set at regular steps over them do, are tried out once on a tile and
+// continued row by row from it: each of their pixels has the same last writer as when every
+// stamp is copied.
 class TBandPainter {
 public:
     // Column ranges that the last band's copies filled whole, in every row.
@@ -56,11 +56,8 @@ private:
     bool stretch(const TStampCopy* copies, std::size_t count, std::size_t at, Stretch& s) const;
     bool join(const TStampCopy* copies, std::size_t count, Group& group) const;
     bool periodic(const TStampCopy* copies, const Group& group) const;
-    template <class InksOf>
-    void copyIn(const TStampCopy& piece, std::uint32_t* into, qsizetype shift, InksOf inksOf) const;
     void paint(const TStampCopy* copies, const Group& group);
-    bool tryOut(const TStampCopy* copies, const Group& group, int rows, bool coloured);
-    void fillCoded(const TStampCopy* copies, const Group& group, std::uint32_t* out, const std::uint32_t* tile) const;
+    bool tryOut(const TStampCopy* copies, const Group& group, int rows);
     void copyOutside(const TStampCopy* copies, const Group& group) const;
 
     bool sameInks(const TStampCopy& a, const TStampCopy& b) const;
