@@ -54,7 +54,8 @@ void measure(const Case& c, std::vector<Line>& lines, int fillRank, int memsetRa
         lines.push_back({memsetRank, "redraw_memset_ratio_" + c.name, set.ratio, 2});
 }
 
-// The maps users paint, always of height 8.
+// The maps users paint, always of height 8; TESSARK_BENCH_LOOK=terrain (colours, painted) measures
+// only that one, for a profiler.
 void painted(std::vector<Line>& lines)
 {
     const Case c{"999x999_h8", 999, 999, 8};
