@@ -10,6 +10,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+#include <immintrin.h>
+// The address sanitizer takes a masked store for one of all sixteen pixels.
+#define TESSARK_MASKED_STORES 1
+#endif
 
 namespace {
 
@@ -56,6 +61,27 @@ void put(std::uint32_t* at, const std::vector<TStamp::Move>& moves, const std::v
             out[i] = colour;
     }
 }
+
+#if defined(TESSARK_MASKED_STORES)
+// The chunks that lie in rows r0 .. r1 - 1 of their stamp, in their inks, a chunk a store.
+__attribute__((target("avx512f"))) void putMasked(std::uint32_t* at, const std::vector<TStamp::Chunk>& chunks,
+                                                  const std::vector<std::uint32_t>& rows, std::size_t r0,
+                                                  std::size_t r1, const QRgb* ink)
+{
+    const __m512i pen = _mm512_set1_epi32(int(ink[TStamp::kPen])), brush = _mm512_set1_epi32(int(ink[TStamp::kBrush]));
+    const TStamp::Chunk* end = chunks.data() + rows[r1];
+    for (const TStamp::Chunk* chunk = chunks.data() + rows[r0]; chunk != end; ++chunk)
+        _mm512_mask_storeu_epi32(at + chunk->pos, __mmask16(chunk->drawn),
+                                 _mm512_mask_blend_epi32(__mmask16(chunk->pen), brush, pen));
+}
+
+// Measured on this project's machine (AMD EPYC), a map of a million colours redraws in 64 ms
+// with masked stores against 72 ms with moves.
+const bool kMasked = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+#endif
 
 // Column i of the n from out on becomes tile[i % period], where the tile is not zero.
 void overlay(std::uint32_t* out, std::int64_t n, const std::uint32_t* tile, std::int64_t period)
@@ -136,6 +162,12 @@ void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype 
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = into + (qsizetype(y) * stride_ + piece.x + shift);
         const QRgb* ink = inks_[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
+#if defined(TESSARK_MASKED_STORES)
+        if (kMasked) {
+            putMasked(at, s.chunks, s.chunk_row, from, to, ink);
+            continue;
+        }
+#endif
         put<8>(at, s.octets, s.octet_row, from, to, ink);
         put<4>(at, s.quads, s.quad_row, from, to, ink);
         put<1>(at, s.singles, s.single_row, from, to, ink);

@@ -90,6 +90,7 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
             stamp.addRun(std::int32_t(x + ox), std::int32_t(y + oy), end - x, inkOf(row[x]));
             x = end;
         }
+        stamp.addChunks(row, w, std::int32_t(ox), std::int32_t(y + oy));
     }
     if (stamp.Empty())
         stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
@@ -117,18 +118,48 @@ void TStamp::addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink i
     bottom = std::max(bottom, dy + 1);
 }
 
-// Moves come row by row, so each row's first is counted and summed up.
+// A row of the image, whose column 0 lies dx from the first corner, as chunks.
+void TStamp::addChunks(const QRgb* row, int width, std::int32_t dx, std::int32_t dy)
+{
+    for (int x = 0; x < width;) {
+        if (qAlpha(row[x]) == 0) {
+            ++x;
+            continue;
+        }
+        Chunk chunk{0, dx + x, dy, 0, 0};
+        for (int i = 0; i < 16 && x + i < width; ++i)
+            if (qAlpha(row[x + i]) != 0) {
+                chunk.drawn |= std::uint16_t(1u << i);
+                if (inkOf(row[x + i]) == kPen)
+                    chunk.pen |= std::uint16_t(1u << i);
+            }
+        chunks.push_back(chunk);
+        x += 16;
+    }
+}
+
+namespace {
+
+// Moves and chunks come row by row, so each row's first is counted and summed up.
+template <class Step>
+void indexOf(std::vector<Step>& steps, std::vector<std::uint32_t>& rows, std::int32_t top, std::int32_t bottom)
+{
+    rows.assign(std::size_t(bottom - top) + 1, 0);
+    for (const Step& step : steps)
+        ++rows[std::size_t(step.dy - top) + 1];
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        rows[r] += rows[r - 1];
+    steps.shrink_to_fit();
+}
+
+} // namespace
+
 void TStamp::indexRows()
 {
-    for (auto [moves, rows] : {std::pair{&octets, &octet_row}, std::pair{&quads, &quad_row},
-                               std::pair{&singles, &single_row}}) {
-        rows->assign(std::size_t(bottom - top) + 1, 0);
-        for (const Move& move : *moves)
-            ++(*rows)[std::size_t(move.dy - top) + 1];
-        for (std::size_t r = 1; r < rows->size(); ++r)
-            (*rows)[r] += (*rows)[r - 1];
-        moves->shrink_to_fit();
-    }
+    indexOf(octets, octet_row, top, bottom);
+    indexOf(quads, quad_row, top, bottom);
+    indexOf(singles, single_row, top, bottom);
+    indexOf(chunks, chunk_row, top, bottom);
 }
 
 void TStamp::SetStride(qsizetype stride)
@@ -136,4 +167,6 @@ void TStamp::SetStride(qsizetype stride)
     for (auto* moves : {&octets, &quads, &singles})
         for (Move& move : *moves)
             move.pos = qsizetype(move.dy) * stride + move.dx;
+    for (Chunk& chunk : chunks)
+        chunk.pos = qsizetype(chunk.dy) * stride + chunk.dx;
 }
