@@ -63,16 +63,27 @@ void put(std::uint32_t* at, const std::vector<TStamp::Move>& moves, const std::v
 }
 
 #if defined(TESSARK_MASKED_STORES)
-// The chunks that lie in rows r0 .. r1 - 1 of their stamp, in their inks, a chunk a store.
-__attribute__((target("avx512f"))) void putMasked(std::uint32_t* at, const std::vector<TStamp::Chunk>& chunks,
-                                                  const std::vector<std::uint32_t>& rows, std::size_t r0,
-                                                  std::size_t r1, const QRgb* ink)
+// Every copy of the piece that meets rows top .. bottom - 1 of the picture at into, a chunk a
+// store; one call for the whole run, since the call costs as much as a few stores.
+__attribute__((target("avx512f"))) void copyMasked(const TStampCopy& piece, const TInks* inks, std::uint32_t* into,
+                                                   qsizetype stride, std::int32_t top, std::int32_t bottom)
 {
-    const __m512i pen = _mm512_set1_epi32(int(ink[TStamp::kPen])), brush = _mm512_set1_epi32(int(ink[TStamp::kBrush]));
-    const TStamp::Chunk* end = chunks.data() + rows[r1];
-    for (const TStamp::Chunk* chunk = chunks.data() + rows[r0]; chunk != end; ++chunk)
-        _mm512_mask_storeu_epi32(at + chunk->pos, __mmask16(chunk->drawn),
-                                 _mm512_mask_blend_epi32(__mmask16(chunk->pen), brush, pen));
+    const TStamp& s = *piece.stamp;
+    const TStamp::Chunk* chunks = s.chunks.data();
+    const std::uint32_t* rows = s.chunk_row.data();
+    for (int n = 0; n < piece.count; ++n) {
+        const std::int32_t y = piece.y + n * piece.step;
+        const std::int32_t r0 = std::max(top - y, s.top), r1 = std::min(bottom - y, s.bottom);
+        TESSARK_CHECK(r0 < r1);
+        std::uint32_t* at = into + (qsizetype(y) * stride + piece.x);
+        const QRgb* ink = inks[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
+        const __m512i pen = _mm512_set1_epi32(int(ink[TStamp::kPen]));
+        const __m512i brush = _mm512_set1_epi32(int(ink[TStamp::kBrush]));
+        const TStamp::Chunk* end = chunks + rows[r1 - s.top];
+        for (const TStamp::Chunk* chunk = chunks + rows[r0 - s.top]; chunk != end; ++chunk)
+            _mm512_mask_storeu_epi32(at + chunk->pos, __mmask16(chunk->drawn),
+                                     _mm512_mask_blend_epi32(__mmask16(chunk->pen), brush, pen));
+    }
 }
 
 // Measured on this project's machine (AMD EPYC), a map of a million colours redraws in 64 ms
@@ -154,6 +165,12 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height, int band)
 
 void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype shift) const
 {
+#if defined(TESSARK_MASKED_STORES)
+    if (kMasked) {
+        copyMasked(piece, inks_, into + shift, stride_, top_, bottom_);
+        return;
+    }
+#endif
     const TStamp& s = *piece.stamp;
     for (int n = 0; n < piece.count; ++n) {
         const std::int32_t y = piece.y + n * piece.step;
@@ -162,12 +179,6 @@ void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype 
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = into + (qsizetype(y) * stride_ + piece.x + shift);
         const QRgb* ink = inks_[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
-#if defined(TESSARK_MASKED_STORES)
-        if (kMasked) {
-            putMasked(at, s.chunks, s.chunk_row, from, to, ink);
-            continue;
-        }
-#endif
         put<8>(at, s.octets, s.octet_row, from, to, ink);
         put<4>(at, s.quads, s.quad_row, from, to, ink);
         put<1>(at, s.singles, s.single_row, from, to, ink);
