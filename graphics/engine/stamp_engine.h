@@ -59,13 +59,17 @@ public:
     void Release();
 
 private:
+    // The most corners and the widest or tallest shape drawn from a stamp.
     static constexpr int kMaxCorners = 32;
     static constexpr std::int64_t kMaxSide = 256;
+    // The most stamps kept, and the shapes looked at before the table.
     static constexpr std::size_t kMaxStamps = 4096;
     static constexpr int kRecent = 4;
+    // A band is kBand rows; the band lists cover at most kMaxBands of them at once.
     static constexpr int kBandShift = 5;
     static constexpr int kBand = 1 << kBandShift;
     static constexpr int kMaxBands = 4096;
+    // The most copies waiting at once.
     static constexpr std::size_t kQueue = std::size_t(1) << 17;
     // Room in the band lists for a map's columns and the places on them, band by band.
     static constexpr std::size_t kEntriesPerBand = 2400;
