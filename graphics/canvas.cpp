@@ -139,6 +139,19 @@ void TCanvas::PolygonAgain(const TPoint* points, int last_index)
     polygonAgain(points, last_index);
 }
 
+void TCanvas::PolygonRecoloured(const TPoint* points, int last_index)
+{
+    if (last_index < 0 || !stamps_->DrawRecoloured(*Pen, *Brush, points[0].x, points[0].y)) {
+        Polygon(points, last_index);
+        return;
+    }
+    if (OnChange) {
+        const TStamp& s = *stamps_->Last();
+        const std::int64_t x = points[0].x, y = points[0].y;
+        tell(x + s.corner_left, y + s.corner_top, x + s.corner_right, y + s.corner_bottom);
+    }
+}
+
 void TCanvas::polygonAgain(const TPoint* points, int last_index)
 {
     if (last_index < 0 || !stamps_->DrawAgain(points[0].x, points[0].y)) {

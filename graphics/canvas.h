@@ -35,6 +35,10 @@ public:
     // Polygon for a caller that vouches that the pen, the brush and the corners relative to the
     // first are those of the previous drawing, a Polygon: a run of like cells skips matching.
     void PolygonAgain(const TPoint* points, int last_index);
+    // Polygon for a caller that vouches that the corners relative to the first and the styles,
+    // modes and widths of the pen and brush are those of the previous drawing, a Polygon: only
+    // the colours may differ, and the shape found for that drawing serves.
+    void PolygonRecoloured(const TPoint* points, int last_index);
     // Outlines the box between two corners given in any order, both edges included, and fills its inside.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.

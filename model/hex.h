@@ -33,11 +33,17 @@ public:
     // Whether kresli draws this cell as it draws jiny, moved by the distance between them.
     bool stejne_kresleni(const hex_t& jiny) const
     {
+        return stejny_tvar_i_styl(jiny) && *pero == *jiny.pero && *stetec == *jiny.stetec;
+    }
+    // Whether the two differ at most in the colours of pen and brush.
+    bool stejny_tvar_i_styl(const hex_t& jiny) const
+    {
         for (int i = 1; i < 6; ++i)
             if (std::int64_t(vrcholy[i].x) - vrcholy[0].x != std::int64_t(jiny.vrcholy[i].x) - jiny.vrcholy[0].x
                 || std::int64_t(vrcholy[i].y) - vrcholy[0].y != std::int64_t(jiny.vrcholy[i].y) - jiny.vrcholy[0].y)
                 return false;
-        return *pero == *jiny.pero && *stetec == *jiny.stetec;
+        return pero->Width == jiny.pero->Width && pero->Mode == jiny.pero->Mode && pero->Style == jiny.pero->Style
+            && stetec->Style == jiny.stetec->Style;
     }
 
     // 1 when the point lies within the cell's inner circle (widened by truncation), else 0.

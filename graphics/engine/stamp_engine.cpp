@@ -96,10 +96,7 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
         return false;
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
-    ink_.ink[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
-    ink_.ink[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
-    // A blank picture's zero means not drawn, so no ink that shows may be zero.
-    TESSARK_CHECK((!penShows || ink_.ink[TStamp::kPen] != 0) && (!brushShows || ink_.ink[TStamp::kBrush] != 0));
+    setInks(pen, brush);
     const TStamp* stamp = recent(penShows, brushShows, points, count);
     if (!stamp) {
         stamp = record(penShows, brushShows, points, count, false);
@@ -117,6 +114,23 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
 }
 
 bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
+
+bool TStampEngine::DrawRecoloured(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y)
+{
+    if (!again_)
+        return false;
+    setInks(pen, brush);
+    return place(*again_, x, y);
+}
+
+void TStampEngine::setInks(const TPen& pen, const TBrush& brush)
+{
+    const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
+    ink_.ink[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
+    ink_.ink[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
+    // A blank picture's zero means not drawn, so no ink that shows may be zero.
+    TESSARK_CHECK((!penShows || ink_.ink[TStamp::kPen] != 0) && (!brushShows || ink_.ink[TStamp::kBrush] != 0));
+}
 
 // A map alternates between a few shapes (its cells, towns and towers), so the last few are
 // looked at first, the latest before the others.

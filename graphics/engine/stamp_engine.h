@@ -39,6 +39,9 @@ public:
     // Draw found no stamp, when anything was finished since, or when this one is not for stamps
     // either.
     bool DrawAgain(std::int64_t x, std::int64_t y);
+    // DrawAgain in the colours of this pen and brush, whose styles, modes and widths are those
+    // of the last Draw.
+    bool DrawRecoloured(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y);
     // DrawAgain where the stamp goes straight below the last one at its run's step, all inside
     // the picture: the run grows by one. False, with nothing done, in any other case.
     bool Lengthen(std::int64_t x, std::int64_t y)
@@ -84,6 +87,7 @@ private:
         const TStamp* stamp = nullptr;
     };
 
+    void setInks(const TPen& pen, const TBrush& brush);
     const TStamp* recent(bool pen, bool brush, const TPoint* points, int count);
     const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut);
     void remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp);
