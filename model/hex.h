@@ -30,12 +30,8 @@ public:
     virtual hex_t* kopie() const;
     virtual void kresli(TCanvas* platno);
 
-    // Whether kresli draws this cell as it draws jiny, moved by the distance between them.
-    bool stejne_kresleni(const hex_t& jiny) const
-    {
-        return stejny_tvar_i_styl(jiny) && *pero == *jiny.pero && *stetec == *jiny.stetec;
-    }
-    // Whether the two differ at most in the colours of pen and brush.
+    // Whether kresli draws this cell as it draws jiny, moved by the distance between them, but
+    // for the colours of pen and brush.
     bool stejny_tvar_i_styl(const hex_t& jiny) const
     {
         for (int i = 1; i < 6; ++i)

@@ -49,9 +49,11 @@ void mapa_t::kresli(TCanvas* c)
     for (auto* n = hexy.prvni; n; n = n->dalsi) {
         hex_t* hex = n->objekt;
         const bool prosty = typeid(*hex) == typeid(hex_t);
-        if (vzor && prosty && hex->stejne_kresleni(*vzor)) {
-            c->PolygonAgain(hex->vrcholy, 5);
-        } else if (vzor && prosty && hex->stejny_tvar_i_styl(*vzor)) {
+        if (vzor && prosty && hex->stejny_tvar_i_styl(*vzor)) {
+            if (*hex->pero == *vzor->pero && *hex->stetec == *vzor->stetec) {
+                c->PolygonAgain(hex->vrcholy, 5);
+                continue;
+            }
             c->Pen->Assign(*hex->pero);
             c->Brush->Assign(*hex->stetec);
             c->PolygonRecoloured(hex->vrcholy, 5);
