@@ -67,6 +67,8 @@ void TCanvas::SetTarget(QImage* image, bool blank)
 void TCanvas::Flush()
 {
     stamps_->Release();
+    // Whoever shows the picture reads it through here, so what it was told is now shown.
+    told_left_ = told_right_ = 0;
     if (painter_)
         painter_->end();
     painter_.reset();
@@ -126,9 +128,28 @@ void cornerBox(const TPoint* points, int count, std::int64_t box[4])
 void TCanvas::PolygonAgain(const TPoint* points, int last_index)
 {
     // The next cell down a column lengthens the run of the one above it, without matching.
-    if (last_index >= 0 && !OnChange && stamps_->Lengthen(points[0].x, points[0].y))
+    if (last_index >= 0 && stamps_->Lengthen(points[0].x, points[0].y)) {
+        if (OnChange) {
+            const TStamp& s = *stamps_->Last();
+            const std::int64_t x = points[0].x, y = points[0].y;
+            tell(x + s.corner_left, y + s.corner_top, x + s.corner_right, y + s.corner_bottom);
+        }
         return;
+    }
     polygonAgain(points, last_index);
+}
+
+void TCanvas::PolygonRecoloured(const TPoint* points, int last_index)
+{
+    if (last_index < 0 || !stamps_->DrawRecoloured(*Pen, *Brush, points[0].x, points[0].y)) {
+        Polygon(points, last_index);
+        return;
+    }
+    if (OnChange) {
+        const TStamp& s = *stamps_->Last();
+        const std::int64_t x = points[0].x, y = points[0].y;
+        tell(x + s.corner_left, y + s.corner_top, x + s.corner_right, y + s.corner_bottom);
+    }
 }
 
 void TCanvas::polygonAgain(const TPoint* points, int last_index)
@@ -140,8 +161,36 @@ void TCanvas::polygonAgain(const TPoint* points, int last_index)
     if (OnChange) {
         std::int64_t box[4];
         cornerBox(points, last_index + 1, box);
-        changed(box[0], box[1], box[2] + 1, box[3] + 1);
+        tell(box[0], box[1], box[2] + 1, box[3] + 1);
     }
+}
+
+// A stamp's box, cut to the picture, is told unless it lies inside what was told already; the
+// owner is told the whole box, since the space between two boxes was never told.
+void TCanvas::tell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    if (left >= told_left_ && right <= told_right_ && top >= told_top_ && bottom <= told_bottom_)
+        return;
+    const std::int64_t w = target_ ? target_->width() : 0, h = target_ ? target_->height() : 0;
+    left = std::clamp<std::int64_t>(left, 0, w);
+    right = std::clamp<std::int64_t>(right, left, w);
+    top = std::clamp<std::int64_t>(top, 0, h);
+    bottom = std::clamp<std::int64_t>(bottom, top, h);
+    if (left >= right || top >= bottom)
+        return;
+    if (told_left_ < told_right_) {
+        if (left >= told_left_ && right <= told_right_ && top >= told_top_ && bottom <= told_bottom_)
+            return;
+        left = std::min(left, told_left_);
+        top = std::min(top, told_top_);
+        right = std::max(right, told_right_);
+        bottom = std::max(bottom, told_bottom_);
+    }
+    told_left_ = left;
+    told_top_ = top;
+    told_right_ = right;
+    told_bottom_ = bottom;
+    changed(left, top, right, bottom);
 }
 
 void TCanvas::Polygon(const TPoint* points, int last_index)
@@ -149,16 +198,19 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
     if (last_index < 0)
         return;
     const int count = last_index + 1;
-    auto report = [&] {
+    auto report = [&](bool stamped) {
         if (!OnChange)
             return;
         std::int64_t box[4];
         cornerBox(points, count, box);
-        changed(box[0], box[1], box[2] + 1, box[3] + 1);
+        if (stamped)
+            tell(box[0], box[1], box[2] + 1, box[3] + 1);
+        else
+            changed(box[0], box[1], box[2] + 1, box[3] + 1);
     };
     // The stamps know the picture's size, so the common case asks nothing of it.
     if (stamps_->Draw(*Pen, *Brush, points, count)) {
-        report();
+        report(true);
         return;
     }
     if (!drawable())
@@ -185,7 +237,7 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
             DrawShape(p, *Pen, *Brush, [&] { p.drawPolygon(polygon); });
     }
     closeCorners(points, count, minX < maxX || minY < maxY);
-    report();
+    report(false);
 }
 
 // QPainter leaves out a corner or two of a thin outline; the outline of a polygon holds all its

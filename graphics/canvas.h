@@ -18,7 +18,7 @@ class TStampEngine;
 
 // The drawing surface of a bitmap: it draws with its current Pen, Brush and Font and keeps
 // whatever settings a drawing leaves on them. Nothing is antialiased. Small solid polygons are
-// drawn from stamps: QPainter's own pixels for that shape and colours, recorded once.
+// drawn from stamps: which pixels QPainter sets for that shape, recorded once, in any colours.
 class TCanvas {
 public:
     TCanvas();
@@ -35,6 +35,10 @@ public:
     // Polygon for a caller that vouches that the pen, the brush and the corners relative to the
     // first are those of the previous drawing, a Polygon: a run of like cells skips matching.
     void PolygonAgain(const TPoint* points, int last_index);
+    // Polygon for a caller that vouches that the corners relative to the first and the styles,
+    // modes and widths of the pen and brush are those of the previous drawing, a Polygon: only
+    // the colours may differ, and the shape found for that drawing serves.
+    void PolygonRecoloured(const TPoint* points, int last_index);
     // Outlines the box between two corners given in any order, both edges included, and fills its inside.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.
@@ -50,7 +54,9 @@ public:
     void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
     // Called after every drawing with the part of the picture it may have changed, so that
-    // whoever shows the picture can repaint that part.
+    // whoever shows the picture can repaint that part. Polygons drawn from stamps are told as
+    // one box, growing, until the picture is next read: one inside what was told since is not
+    // told again, so a full redraw makes a few thousand calls rather than one per cell.
     std::function<void(const TRect& rect)> OnChange;
 
     // Used by the bitmap: the image drawn into, and the end of drawing before it is read or
@@ -65,6 +71,11 @@ private:
     std::uint32_t* pixels();
     void closeCorners(const TPoint* points, int count, bool extended);
     void polygonAgain(const TPoint* points, int last_index);
+    void tell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+
+    // The box told to the owner of stamps drawn since the picture was last read, right and
+    // bottom excluded; empty when left >= right.
+    std::int64_t told_left_ = 0, told_top_ = 0, told_right_ = 0, told_bottom_ = 0;
 
     TPen pen_;
     TBrush brush_;

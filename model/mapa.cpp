@@ -43,13 +43,21 @@ void mapa_t::kresli(TCanvas* c)
 {
     const TWaitCursor kurzor;
     // Neighbouring cells mostly share pen, brush and shape: such a run reuses what the canvas
-    // found for its first cell. Cells of other kinds draw themselves.
+    // found for its first cell, and a cell that differs only in colours reuses the shape. Cells
+    // of other kinds draw themselves.
     const hex_t* vzor = nullptr;
     for (auto* n = hexy.prvni; n; n = n->dalsi) {
         hex_t* hex = n->objekt;
         const bool prosty = typeid(*hex) == typeid(hex_t);
-        if (vzor && prosty && hex->stejne_kresleni(*vzor)) {
-            c->PolygonAgain(hex->vrcholy, 5);
+        if (vzor && prosty && hex->stejny_tvar_i_styl(*vzor)) {
+            if (*hex->pero == *vzor->pero && *hex->stetec == *vzor->stetec) {
+                c->PolygonAgain(hex->vrcholy, 5);
+                continue;
+            }
+            c->Pen->Assign(*hex->pero);
+            c->Brush->Assign(*hex->stetec);
+            c->PolygonRecoloured(hex->vrcholy, 5);
+            vzor = hex;
         } else {
             hex->kresli(c);
             vzor = prosty ? hex : nullptr;

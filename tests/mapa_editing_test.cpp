@@ -477,6 +477,16 @@ QRect changedPixels(const QImage& before, const QImage& after)
 
 QRect qrect(const TRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
 
+// What drawing a hex may reach, from its corners alone: the box of its corners and a pixel
+// around it.
+QRect cornerBound(const hex_t& h)
+{
+    QRect box;
+    for (const TPoint& v : h.vrcholy)
+        box = box.united(QRect(v.x, v.y, 1, 1));
+    return box.adjusted(-1, -1, 1, 1);
+}
+
 // The same map on the bitmap of a shown image control: an edit repaints at least every pixel it
 // changed and nothing beyond what it marked as changed.
 TEST_F(MapaEditing, AnEditRepaintsOnlyTheRectangleItChanged)
@@ -502,7 +512,7 @@ TEST_F(MapaEditing, AnEditRepaintsOnlyTheRectangleItChanged)
         {"recolour", [&] {
              hex_answers = {hex_ok(clRed)};
              mapa->vyber_objekt(66, 100);
-         }, [&] { return qrect(hex(4)->rozsah()); }},
+         }, [&] { return cornerBound(*hex(4)); }},
         {"select", [&] { mapa->vyber_objekt(33, 120); }, [&] { return qrect(m->rozsah(mapa->platno)); }},
         {"delete", [&] { mapa->vymaz_objekt(); }, [&] { return qrect(m->rozsah(mapa->platno)); }},
     };

@@ -27,8 +27,11 @@ private:
     void fill(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to) const;
     void unzero(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to) const;
 
+    // Whether the picture is still blank somewhere.
     bool blank_ = false;
+    // The picture's pixels a row, its size and the rows of a band.
     qsizetype stride_ = 0;
     int width_ = 0, height_ = 0, rows_ = 1;
+    // Band b's final columns are lo_[b] .. hi_[b] - 1; none when they meet.
     std::vector<std::int32_t> lo_, hi_;
 };

@@ -1,5 +1,8 @@
 #include "graphics/engine/stamp.h"
 
+#include "graphics/brush.h"
+#include "graphics/check.h"
+#include "graphics/pen.h"
 #include "graphics/qt_drawing.h"
 
 #include <QPainter>
@@ -7,9 +10,53 @@
 #include <algorithm>
 #include <limits>
 
-TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
-                      std::int64_t minY, std::int64_t maxX, std::int64_t maxY, const QRect* window)
+namespace {
+
+// The colours a stamp is recorded in, told apart afterwards; any two opaque ones would do.
+constexpr TColor kPenMark = clBlack;
+constexpr TColor kBrushMark = clWhite;
+
+// QPainter's pixels for the polygon, its corners relative to the image, on a transparent image.
+QImage drawn(bool pen, bool brush, const QPolygon& polygon, int w, int h, bool extended)
 {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    TPen qpen;
+    qpen.Color = kPenMark;
+    qpen.Style = pen ? psSolid : psClear;
+    TBrush qbrush;
+    qbrush.Color = kBrushMark;
+    qbrush.Style = brush ? bsSolid : bsClear;
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DrawShape(p, qpen, qbrush, [&] { p.drawPolygon(polygon); });
+    }
+    // QPainter leaves out a corner or two of the outline; every corner of it is drawn. Corners
+    // that all coincide make no polygon, and QPainter draws nothing for them.
+    if (pen && extended)
+        for (const QPoint& corner : polygon)
+            if (image.rect().contains(corner))
+                image.setPixel(corner, ColorToRgb(kPenMark));
+    return image;
+}
+
+TStamp::Ink inkOf(QRgb pixel)
+{
+    TESSARK_CHECK(pixel == ColorToRgb(kPenMark) || pixel == ColorToRgb(kBrushMark));
+    return pixel == ColorToRgb(kPenMark) ? TStamp::kPen : TStamp::kBrush;
+}
+
+} // namespace
+
+TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std::int64_t minX, std::int64_t minY,
+                      std::int64_t maxX, std::int64_t maxY, const QRect* window)
+{
+    TStamp stamp;
+    stamp.corner_left = std::int32_t(minX - points[0].x);
+    stamp.corner_top = std::int32_t(minY - points[0].y);
+    stamp.corner_right = std::int32_t(maxX + 1 - points[0].x);
+    stamp.corner_bottom = std::int32_t(maxY + 1 - points[0].y);
     // The part of the picture drawn on; where the window cuts it, its edge is the picture's.
     std::int64_t left = minX - kMargin, top = minY - kMargin, right = maxX + 1 + kMargin, bottom = maxY + 1 + kMargin;
     if (window) {
@@ -18,29 +65,15 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
         right = std::min<std::int64_t>(right, std::int64_t(window->left()) + window->width());
         bottom = std::min<std::int64_t>(bottom, std::int64_t(window->top()) + window->height());
     }
-    TStamp stamp;
     if (right <= left || bottom <= top)
         return stamp;
     const int w = int(right - left), h = int(bottom - top);
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     QPolygon polygon(count);
     for (int i = 0; i < count; ++i)
         polygon.setPoint(i, int(points[i].x - left), int(points[i].y - top));
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        DrawShape(p, pen, brush, [&] { p.drawPolygon(polygon); });
-    }
-    // QPainter leaves out a corner or two of the outline; every corner of it is drawn. Corners
-    // that all coincide make no polygon, and QPainter draws nothing for them.
-    const bool penShows = pen.Mode != pmNop && pen.Style != psClear;
-    if (penShows && (maxX > minX || maxY > minY))
-        for (const QPoint& corner : polygon)
-            if (image.rect().contains(corner))
-                image.setPixel(corner, ColorToRgb(PenColour(pen)));
+    const QImage image = drawn(pen, brush, polygon, w, h, maxX > minX || maxY > minY);
 
-    // From image pixels to positions relative to the first corner.
+    // From image pixels to positions relative to the first corner; a run is one ink.
     const std::int64_t ox = left - points[0].x, oy = top - points[0].y;
     stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
     stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
@@ -52,47 +85,81 @@ TStamp TStamp::Record(const TPen& pen, const TBrush& brush, const TPoint* points
                 continue;
             }
             int end = x + 1;
-            while (end < w && qAlpha(row[end]) != 0)
+            while (end < w && row[end] == row[x])
                 ++end;
-            const std::int32_t dx = std::int32_t(x + ox), dy = std::int32_t(y + oy), length = end - x;
-            const std::int32_t offset = std::int32_t(stamp.pixels.size());
-            stamp.pixels.insert(stamp.pixels.end(), row + x, row + end);
-            if (length >= 8) {
-                for (std::int32_t i = 0; i < length - 8; i += 8)
-                    stamp.octets.push_back(Move{0, dx + i, dy, offset + i});
-                stamp.octets.push_back(Move{0, dx + length - 8, dy, offset + length - 8});
-            } else if (length >= 4) {
-                stamp.quads.push_back(Move{0, dx, dy, offset});
-                stamp.quads.push_back(Move{0, dx + length - 4, dy, offset + length - 4});
-            } else {
-                for (std::int32_t i = 0; i < length; ++i)
-                    stamp.singles.push_back(Move{0, dx + i, dy, offset + i});
-            }
-            stamp.left = std::min(stamp.left, dx);
-            stamp.right = std::max(stamp.right, dx + length);
-            stamp.top = std::min(stamp.top, dy);
-            stamp.bottom = std::max(stamp.bottom, dy + 1);
+            stamp.addRun(std::int32_t(x + ox), std::int32_t(y + oy), end - x, inkOf(row[x]));
             x = end;
         }
+        stamp.addChunks(row, w, std::int32_t(ox), std::int32_t(y + oy));
     }
-    if (stamp.Empty()) {
+    if (stamp.Empty())
         stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
-    } else {
-        // Moves come row by row, so each row's first is counted and summed up.
-        for (auto [moves, rows] : {std::pair{&stamp.octets, &stamp.octet_row}, std::pair{&stamp.quads, &stamp.quad_row},
-                                   std::pair{&stamp.singles, &stamp.single_row}}) {
-            rows->assign(std::size_t(stamp.bottom - stamp.top) + 1, 0);
-            for (const Move& move : *moves)
-                ++(*rows)[std::size_t(move.dy - stamp.top) + 1];
-            for (std::size_t r = 1; r < rows->size(); ++r)
-                (*rows)[r] += (*rows)[r - 1];
-        }
-    }
-    stamp.octets.shrink_to_fit();
-    stamp.quads.shrink_to_fit();
-    stamp.singles.shrink_to_fit();
-    stamp.pixels.shrink_to_fit();
+    else
+        stamp.indexRows();
     return stamp;
+}
+
+void TStamp::addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink)
+{
+    if (length >= 8) {
+        for (std::int32_t i = 0; i < length - 8; i += 8)
+            octets.push_back(Move{0, dx + i, dy, ink});
+        octets.push_back(Move{0, dx + length - 8, dy, ink});
+    } else if (length >= 4) {
+        quads.push_back(Move{0, dx, dy, ink});
+        quads.push_back(Move{0, dx + length - 4, dy, ink});
+    } else {
+        for (std::int32_t i = 0; i < length; ++i)
+            singles.push_back(Move{0, dx + i, dy, ink});
+    }
+    left = std::min(left, dx);
+    right = std::max(right, dx + length);
+    top = std::min(top, dy);
+    bottom = std::max(bottom, dy + 1);
+}
+
+// A row of the image, whose column 0 lies dx from the first corner, as chunks.
+void TStamp::addChunks(const QRgb* row, int width, std::int32_t dx, std::int32_t dy)
+{
+    for (int x = 0; x < width;) {
+        if (qAlpha(row[x]) == 0) {
+            ++x;
+            continue;
+        }
+        Chunk chunk{0, dx + x, dy, 0, 0};
+        for (int i = 0; i < 16 && x + i < width; ++i)
+            if (qAlpha(row[x + i]) != 0) {
+                chunk.drawn |= std::uint16_t(1u << i);
+                if (inkOf(row[x + i]) == kPen)
+                    chunk.pen |= std::uint16_t(1u << i);
+            }
+        chunks.push_back(chunk);
+        x += 16;
+    }
+}
+
+namespace {
+
+// Moves and chunks come row by row, so each row's first is counted and summed up.
+template <class Step>
+void indexOf(std::vector<Step>& steps, std::vector<std::uint32_t>& rows, std::int32_t top, std::int32_t bottom)
+{
+    rows.assign(std::size_t(bottom - top) + 1, 0);
+    for (const Step& step : steps)
+        ++rows[std::size_t(step.dy - top) + 1];
+    for (std::size_t r = 1; r < rows.size(); ++r)
+        rows[r] += rows[r - 1];
+    steps.shrink_to_fit();
+}
+
+} // namespace
+
+void TStamp::indexRows()
+{
+    indexOf(octets, octet_row, top, bottom);
+    indexOf(quads, quad_row, top, bottom);
+    indexOf(singles, single_row, top, bottom);
+    indexOf(chunks, chunk_row, top, bottom);
 }
 
 void TStamp::SetStride(qsizetype stride)
@@ -100,4 +167,6 @@ void TStamp::SetStride(qsizetype stride)
     for (auto* moves : {&octets, &quads, &singles})
         for (Move& move : *moves)
             move.pos = qsizetype(move.dy) * stride + move.dx;
+    for (Chunk& chunk : chunks)
+        chunk.pos = qsizetype(chunk.dy) * stride + chunk.dx;
 }

@@ -1,47 +1,84 @@
 #pragma once
 
-#include "graphics/brush.h"
-#include "graphics/pen.h"
 #include "graphics/point.h"
 
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 #include <cstdint>
 #include <vector>
 
-// The pixels QPainter sets for one polygon with one pen and brush, as runs of a row relative to
-// its first corner. They depend only on the corners relative to each other, the pen and the
-// brush: the corners are whole pixels, nothing is antialiased and, with an opaque colour in copy
-// mode, nothing depends on what lay underneath. So they serve every later polygon of that shape
-// and those colours at any offset within a picture.
+// Which pixels QPainter sets for one polygon, and whether each takes the pen's colour or the
+// brush's, as runs of a row relative to its first corner. They depend only on the corners
+// relative to each other and on whether the outline and the fill show: the corners are whole
+// pixels, nothing is antialiased and, with opaque colours in copy mode, neither the colours nor
+// what lay underneath matter. So one stamp serves every later polygon of that shape, at any
+// offset within a picture and in any colours.
 class TStamp {
 public:
-    // A move of eight pixels, four or one, relative to the first corner: in the picture's memory
-    // (pos) and as a column and row, and where its colours are kept. A run of eight or more is
-    // moves of eight, the last overlapping the one before; one of four to seven is two moves of
-    // four; a shorter one is single pixels. Moves of one size copy without a branch on the
-    // length, which a map's rows of five, seven and nine pixels would otherwise mispredict.
+    // The colour a pixel of a move takes, an index into a copy's inks.
+    enum Ink : std::int32_t { kPen = 0, kBrush = 1 };
+
+    // A move of eight pixels, four or one of one ink, relative to the first corner: in the
+    // picture's memory (pos) and as a column and row. A run of eight or more is moves of eight,
+    // the last overlapping the one before; one of four to seven is two moves of four; a shorter
+    // one is single pixels. Moves of one size copy without a branch on the length, which a map's
+    // rows of five, seven and nine pixels would otherwise mispredict.
     struct Move {
         qsizetype pos;
-        std::int32_t dx, dy, offset;
+        std::int32_t dx, dy, ink;
+    };
+
+    // The same pixels as pieces of a row of up to sixteen from a column: which of them are drawn
+    // and which of those take the pen, for processors that store sixteen pixels under a mask.
+    struct Chunk {
+        qsizetype pos;
+        std::int32_t dx, dy;
+        std::uint16_t drawn, pen;
     };
 
     std::vector<Move> octets, quads, singles;
+    std::vector<Chunk> chunks;
     // quad_row[r - top] is the first quad of row r, quad_row[bottom - top] the end; likewise
-    // octet_row and single_row.
-    std::vector<std::uint32_t> octet_row, quad_row, single_row;
-    std::vector<QRgb> pixels;
+    // octet_row, single_row and chunk_row.
+    std::vector<std::uint32_t> octet_row, quad_row, single_row, chunk_row;
     // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    // The box of the corners, right and bottom excluded: the part a drawing tells its owner of.
+    std::int32_t corner_left = 0, corner_top = 0, corner_right = 0, corner_bottom = 0;
 
     // Room around a shape, so that nothing QPainter draws for it is cut off.
     static constexpr int kMargin = 2;
 
     bool Empty() const { return octets.empty() && quads.empty() && singles.empty(); }
-    // Draws the polygon with QPainter once; min and max are the box of its corners. With a
-    // window (the picture), what QPainter draws of it inside that window.
-    static TStamp Record(const TPen& pen, const TBrush& brush, const TPoint* points, int count, std::int64_t minX,
-                         std::int64_t minY, std::int64_t maxX, std::int64_t maxY, const QRect* window = nullptr);
+    // Draws the polygon with QPainter once, with its outline and its fill where they show; min
+    // and max are the box of its corners. With a window (the picture), what QPainter draws of it
+    // inside that window.
+    static TStamp Record(bool pen, bool brush, const TPoint* points, int count, std::int64_t minX, std::int64_t minY,
+                         std::int64_t maxX, std::int64_t maxY, const QRect* window = nullptr);
     // Where each move lies in a picture of that many pixels a row.
     void SetStride(qsizetype stride);
+
+private:
+    void addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink);
+    void addChunks(const QRgb* row, int width, std::int32_t dx, std::int32_t dy);
+    void indexRows();
+};
+
+// The colours of one copy of a stamp, by the ink of each move. An ink the stamp does not use
+// is zero, so that copies which look alike compare equal.
+struct TInks {
+    QRgb ink[2];
+
+    friend bool operator==(const TInks& a, const TInks& b) { return a.ink[0] == b.ink[0] && a.ink[1] == b.ink[1]; }
+};
+
+// A stamp waiting to be copied: count copies, each step rows below the one before, the first
+// with its first corner at (x, y), copy n in the colours inks[ink + n * ink_step] of a table of
+// inks kept beside the copies; ink_step is 0 while all of them look alike.
+struct TStampCopy {
+    const TStamp* stamp;
+    std::int32_t x, y, count, step;
+    std::uint32_t ink;
+    std::int32_t ink_step;
 };

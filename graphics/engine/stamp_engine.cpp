@@ -24,6 +24,23 @@ bool eligible(const TPen& pen)
     return PlainPenMode(pen.Mode) && plainStyle && pen.Width <= 1;
 }
 
+// The copies of a run that meet rows lo .. hi - 1: from the first whose bottom lies below lo
+// to the last whose top lies above hi.
+TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
+{
+    TStampCopy part = run;
+    if (run.count > 1) {
+        const TStamp& s = *run.stamp;
+        const int first = std::max(0, floorDiv(lo - run.y - s.bottom, run.step) + 1);
+        const int last = std::min(run.count - 1, floorDiv(hi - 1 - run.y - s.top, run.step));
+        part.y = run.y + first * run.step;
+        part.count = last - first + 1;
+        part.ink = run.ink + std::uint32_t(first * run.ink_step);
+    }
+    TESSARK_CHECK(part.count >= 1);
+    return part;
+}
+
 } // namespace
 
 TStampEngine::TStampEngine() = default;
@@ -35,7 +52,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const bool usable = image && !image->isNull();
     // Nothing is drawn from stamps until all the room below is taken: a failure leaves none.
     width_ = height_ = 0;
-    count_ = ordered_ = 0;
+    count_ = ordered_ = inked_ = 0;
     const int width = usable ? image->width() : 0, height = usable ? image->height() : 0;
     const qsizetype stride = usable ? image->bytesPerLine() / qsizetype(sizeof(std::uint32_t)) : 0;
     if (stride != stride_) {
@@ -50,14 +67,10 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bands = (std::size_t(height) + kBand - 1) / kBand;
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.Reset(room);
+    inks_.Reset(room);
     pieces_.Reset(std::min<std::size_t>(room, kPieces));
     painter_.SetSize(stride_, width, height, kBand);
     order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
-    longs_.Reset(std::min(room, kMaxLong));
-    active_.Reset(longs_.size());
-    spare_.Reset(longs_.size());
-    starts_.Reset(bandRoom + 1);
-    started_.Reset(bandRoom);
     first_.assign(bandRoom + 1, 0);
     next_.assign(bandRoom, 0);
     reach_lo_.assign(bandRoom, 0);
@@ -82,14 +95,50 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     again_ = nullptr;
     if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
         return false;
-    const std::uint32_t penKey = pen.Mode == pmNop || pen.Style == psClear ? 0 : ColorToRgb(PenColour(pen));
-    const std::uint32_t brushKey = brush.Style == bsClear ? 0 : ColorToRgb(brush.Color);
+    const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
+    setInks(pen, brush);
+    const TStamp* stamp = recent(penShows, brushShows, points, count);
+    if (!stamp) {
+        stamp = record(penShows, brushShows, points, count, false);
+        if (!stamp)
+            return false;
+        remember(penShows, brushShows, points, count, stamp);
+    }
+    again_ = stamp;
     const std::int64_t x0 = points[0].x, y0 = points[0].y;
+    if (place(*stamp, x0, y0))
+        return true;
+    // Across an edge: QPainter's own clipping, recorded once for this place relative to the edges.
+    const TStamp* cut = record(penShows, brushShows, points, count, true);
+    return cut && place(*cut, x0, y0);
+}
 
-    // A map alternates between a few combinations (its cells, towns and towers), so the last
-    // few are looked at first, the latest before the others.
+bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
+
+bool TStampEngine::DrawRecoloured(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y)
+{
+    if (!again_)
+        return false;
+    setInks(pen, brush);
+    return place(*again_, x, y);
+}
+
+void TStampEngine::setInks(const TPen& pen, const TBrush& brush)
+{
+    const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
+    ink_.ink[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
+    ink_.ink[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
+    // A blank picture's zero means not drawn, so no ink that shows may be zero.
+    TESSARK_CHECK((!penShows || ink_.ink[TStamp::kPen] != 0) && (!brushShows || ink_.ink[TStamp::kBrush] != 0));
+}
+
+// A map alternates between a few shapes (its cells, towns and towers), so the last few are
+// looked at first, the latest before the others.
+const TStamp* TStampEngine::recent(bool pen, bool brush, const TPoint* points, int count)
+{
+    const std::int64_t x0 = points[0].x, y0 = points[0].y;
     auto matches = [&](const Recent& r) {
-        if (r.pen != penKey || r.brush != brushKey || r.count != count)
+        if (r.pen != pen || r.brush != brush || r.count != count)
             return false;
         const std::int32_t* corner = r.corners;
         for (int c = 1; c < count; ++c, corner += 2)
@@ -97,41 +146,45 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
                 return false;
         return true;
     };
-    const TStamp* stamp = nullptr;
-    if (recent_count_ > 0 && matches(recent_[last_])) {
-        stamp = recent_[last_].stamp;
-    } else {
-        for (int i = 0; i < recent_count_; ++i)
-            if (i != last_ && matches(recent_[i])) {
-                stamp = recent_[i].stamp;
-                last_ = i;
-                break;
-            }
-    }
-    if (!stamp) {
-        stamp = record(penKey, brushKey, pen, brush, points, count, false);
-        if (!stamp)
-            return false;
-    }
-    again_ = stamp;
-    if (place(*stamp, x0, y0))
-        return true;
-    // Across an edge: QPainter's own clipping, recorded once for this place relative to the edges.
-    const TStamp* cut = record(penKey, brushKey, pen, brush, points, count, true);
-    return cut && place(*cut, x0, y0);
+    if (recent_count_ > 0 && matches(recent_[last_]))
+        return recent_[last_].stamp;
+    for (int i = 0; i < recent_count_; ++i)
+        if (i != last_ && matches(recent_[i])) {
+            last_ = i;
+            return recent_[i].stamp;
+        }
+    return nullptr;
 }
 
-bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
+void TStampEngine::remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp)
+{
+    int slot;
+    if (recent_count_ < kRecent) {
+        slot = recent_count_++;
+    } else {
+        slot = next_recent_;
+        next_recent_ = (next_recent_ + 1) % kRecent;
+    }
+    Recent& r = recent_[slot];
+    r.pen = pen;
+    r.brush = brush;
+    r.count = count;
+    for (int i = 1; i < count; ++i) {
+        r.corners[2 * i - 2] = points[i].x - points[0].x;
+        r.corners[2 * i - 1] = points[i].y - points[0].y;
+    }
+    r.stamp = stamp;
+    last_ = slot;
+}
 
-const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey, const TPen& pen,
-                                   const TBrush& brush, const TPoint* points, int count, bool cut)
+// The stamp of a shape from the table, recorded when it is new; null for too large a shape.
+const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, int count, bool cut)
 {
     const std::int64_t x0 = points[0].x, y0 = points[0].y;
     std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
     std::u32string key;
-    key.reserve(std::size_t(2 * count + 2));
-    key.push_back(penKey);
-    key.push_back(brushKey);
+    key.reserve(std::size_t(2 * count + 6));
+    key.push_back(char32_t(unsigned(pen) | unsigned(brush) << 1));
     for (int i = 1; i < count; ++i) {
         const std::int64_t dx = points[i].x - x0, dy = points[i].y - y0;
         minX = std::min(minX, dx);
@@ -159,7 +212,9 @@ const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey,
     auto found = stamps_.find(key);
     if (found == stamps_.end()) {
         if (stamps_.size() >= kMaxStamps) {
+            // The waiting copies point into the table.
             execute(false);
+            TESSARK_CHECK(count_ == 0);
             stamps_.clear();
             recent_count_ = last_ = next_recent_ = 0;
             again_ = nullptr;
@@ -169,26 +224,7 @@ const TStamp* TStampEngine::record(std::uint32_t penKey, std::uint32_t brushKey,
         stamp.SetStride(stride_);
         found = stamps_.emplace(std::move(key), std::move(stamp)).first;
     }
-    if (cut)
-        return &found->second;
-    int slot;
-    if (recent_count_ < kRecent) {
-        slot = recent_count_++;
-    } else {
-        slot = next_recent_;
-        next_recent_ = (next_recent_ + 1) % kRecent;
-    }
-    Recent& r = recent_[slot];
-    r.pen = penKey;
-    r.brush = brushKey;
-    r.count = count;
-    for (int i = 1; i < count; ++i) {
-        r.corners[2 * i - 2] = points[i].x - points[0].x;
-        r.corners[2 * i - 1] = points[i].y - points[0].y;
-    }
-    r.stamp = &found->second;
-    last_ = slot;
-    return r.stamp;
+    return &found->second;
 }
 
 // QPainter leaves out some outline pixels of a polygon that it clips, so a stamp that crosses
@@ -201,9 +237,10 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
     if (x + stamp.left < 0 || x + stamp.right > width_ || y + stamp.top < 0 || y + stamp.bottom > height_)
         return false;
     const int b1 = int((y + stamp.bottom - 1) >> kBandShift);
-    // The same stamp straight below the last one, at the same step as before, lengthens its run.
+    // The same stamp, in any colours, straight below the last one at the same step as before,
+    // lengthens its run.
     if (count_ > 0) {
-        Op& last = pending_[count_ - 1];
+        TStampCopy& last = pending_[count_ - 1];
         if (last.stamp == &stamp && last.x == x) {
             const std::int64_t step = last.count == 1 ? y - last.y : last.step;
             const bool next = last.count == 1 ? step > 0 && step <= kMaxSide : y == run_next_;
@@ -213,7 +250,7 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
     }
     const int b0 = int((y + stamp.top) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - b0 + 1);
-    const bool roomy = count_ < pending_.size() && ordered_ + spans <= order_.size()
+    const bool roomy = count_ < pending_.size() && inked_ < inks_.size() && ordered_ + spans <= order_.size()
         && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
     if (!roomy)
         execute(false);
@@ -224,7 +261,8 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
         band_lo_ = std::min(band_lo_, b0);
         band_hi_ = std::max(band_hi_, b1);
     }
-    pending_[count_++] = Op{&stamp, std::int32_t(x), std::int32_t(y), 0, 1};
+    pending_[count_++] = TStampCopy{&stamp, std::int32_t(x), std::int32_t(y), 1, 0, std::uint32_t(inked_), 0};
+    inks_[inked_++] = ink_;
     ordered_ += spans;
     run_band_ = b1;
     return true;
@@ -239,140 +277,95 @@ std::uint32_t* TStampEngine::bits()
     return bits_;
 }
 
-// Walking the picture band by band, each band's stamps in the order they were drawn, gives every
-// pixel the same last writer as drawing them one by one, while a band's rows stay in the cache;
-// drawn one by one, a map's cells run down its columns and every row of a cell lands in another
-// cache line. A run down many bands, a map's column, is not listed in each of them: it joins the
-// runs under way when the walk reaches its first band and follows it down from there.
+// The bands a waiting copy meets, counted from band_lo_.
+void TStampEngine::bandsOf(const TStampCopy& copy, int& b0, int& b1) const
+{
+    b0 = ((copy.y + copy.stamp->top) >> kBandShift) - band_lo_;
+    b1 = ((copy.y + (copy.count - 1) * copy.step + copy.stamp->bottom - 1) >> kBandShift) - band_lo_;
+    TESSARK_CHECK(0 <= b0 && b0 <= b1 && b1 <= band_hi_ - band_lo_);
+}
+
+// Walking the picture band by band, each band's copies in the order they were drawn, gives
+// every pixel the same last writer as drawing them one by one, while a band's rows stay in the
+// cache; drawn one by one, a map's cells run down its columns and every row of a cell lands in
+// another cache line.
 void TStampEngine::execute(bool final)
 {
     if (count_ > 0) {
         const int bands = band_hi_ - band_lo_ + 1;
-        const bool blank = blank_.Blank();
-        std::fill_n(first_.begin(), bands + 1, 0u);
-        std::fill_n(starts_.data(), bands + 1, 0u);
-        if (blank)
-            for (int b = 0; b < bands; ++b) {
-                reach_lo_[std::size_t(b)] = std::numeric_limits<std::int32_t>::max();
-                reach_hi_[std::size_t(b)] = std::numeric_limits<std::int32_t>::min();
-            }
-        auto span = [this](const Op& op, int& b0, int& b1) {
-            b0 = ((op.y + op.stamp->top) >> kBandShift) - band_lo_;
-            b1 = ((op.y + (op.count - 1) * op.step + op.stamp->bottom - 1) >> kBandShift) - band_lo_;
-        };
-        // Both passes below take the same ops for long runs, up to the room for them.
-        std::size_t longs = 0;
-        auto joinsWalk = [&](int b0, int b1) { return b1 - b0 >= kLongBands && longs < longs_.size(); };
-        for (std::size_t i = 0; i < count_; ++i) {
-            const Op& op = pending_[i];
-            int b0, b1;
-            span(op, b0, b1);
-            if (joinsWalk(b0, b1)) {
-                ++starts_[std::size_t(b0) + 1];
-                ++longs;
-                continue;
-            }
-            for (int b = b0; b <= b1; ++b)
-                ++first_[std::size_t(b) + 1];
-            if (blank)
-                for (int b = b0; b <= b1; ++b) {
-                    reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], op.x + op.stamp->left);
-                    reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], op.x + op.stamp->right);
-                }
-        }
-        for (int b = 0; b < bands; ++b) {
-            first_[std::size_t(b) + 1] += first_[std::size_t(b)];
-            next_[std::size_t(b)] = first_[std::size_t(b)];
-            starts_[std::size_t(b) + 1] += starts_[std::size_t(b)];
-            started_[std::size_t(b)] = starts_[std::size_t(b)];
-        }
-        longs = 0;
-        for (std::size_t i = 0; i < count_; ++i) {
-            const Op& op = pending_[i];
-            int b0, b1;
-            span(op, b0, b1);
-            if (joinsWalk(b0, b1)) {
-                longs_[started_[std::size_t(b0)]++] = std::uint32_t(i);
-                ++longs;
-                continue;
-            }
-            for (int b = b0; b <= b1; ++b)
-                order_[next_[std::size_t(b)]++] = std::uint32_t(i);
-        }
-
-        std::uint32_t* base = bits();
-        std::size_t active = 0;
-        for (int b = 0; b < bands; ++b) {
-            // The runs that start in this band join those under way, in drawing order.
-            const std::uint32_t* joining = longs_.data() + starts_[std::size_t(b)];
-            const std::uint32_t* joined = longs_.data() + starts_[std::size_t(b) + 1];
-            if (joining != joined) {
-                std::size_t a = 0, n = 0;
-                while (a < active || joining != joined) {
-                    if (joining == joined || (a < active && active_[a].op < *joining))
-                        spare_[n++] = active_[a++];
-                    else {
-                        const Op& op = pending_[*joining];
-                        const TStamp& s = *op.stamp;
-                        spare_[n++] = Run{*joining++, 0, -1, op.x, op.y, op.step, op.count, s.top, s.bottom, s.left, s.right,
-                                          &s};
-                    }
-                }
-                active_.Swap(spare_);
-                active = n;
-            }
-            if (active == 0 && first_[std::size_t(b)] == first_[std::size_t(b) + 1])
-                continue;
-            const int band = band_lo_ + b;
-            const std::int32_t lo = band * kBand, hi = lo + kBand;
-            std::size_t n = 0, kept = 0, a = 0;
-            std::uint32_t k = first_[std::size_t(b)];
-            const std::uint32_t kEnd = first_[std::size_t(b) + 1];
-            while (a < active || k < kEnd) {
-                if (a < active && (k == kEnd || active_[a].op < order_[k])) {
-                    Run run = active_[a++];
-                    while (run.first < run.count && run.y + run.first * run.step + run.bottom <= lo)
-                        ++run.first;
-                    while (run.last + 1 < run.count && run.y + (run.last + 1) * run.step + run.top < hi)
-                        ++run.last;
-                    if (run.first <= run.last)
-                        pieces_[n++] = TBandPainter::Piece{run.stamp, run.x, run.y + run.first * run.step,
-                                                           run.last - run.first + 1, run.step};
-                    if (blank) {
-                        reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], run.x + run.left);
-                        reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], run.x + run.right);
-                    }
-                    if (run.y + (run.count - 1) * run.step + run.bottom > hi)
-                        active_[kept++] = run;
-                } else {
-                    const Op& op = pending_[order_[k++]];
-                    const TStamp& s = *op.stamp;
-                    // The stamps of a run that meet this band: from the first whose bottom lies
-                    // below its top to the last whose top lies above its bottom.
-                    int first = 0, last = 0;
-                    if (op.count > 1) {
-                        first = std::max(0, floorDiv(lo - op.y - s.bottom, op.step) + 1);
-                        last = std::min(op.count - 1, floorDiv(hi - 1 - op.y - s.top, op.step));
-                    }
-                    pieces_[n++] = TBandPainter::Piece{&s, op.x, op.y + first * op.step, last - first + 1, op.step};
-                }
-                if (n == pieces_.size()) {
-                    painter_.Paint(base, lo, kBand, pieces_.data(), n);
-                    n = 0;
-                }
-            }
-            active = kept;
-            painter_.Paint(base, lo, kBand, pieces_.data(), n);
-            if (blank)
-                blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
-                              painter_.FilledCount());
-        }
-        count_ = ordered_ = 0;
+        countBands(bands);
+        listBands(bands);
+        paintBands(bands);
+        count_ = ordered_ = inked_ = 0;
         band_lo_ = 0;
         band_hi_ = -1;
     }
     if (final && blank_.Blank())
         blank_.Finish(bits());
+}
+
+// Where each band's list starts, from how many copies meet each band before it; and, in a
+// blank picture, which columns each band's copies reach.
+void TStampEngine::countBands(int bands)
+{
+    const bool blank = blank_.Blank();
+    std::fill_n(first_.begin(), bands + 1, 0u);
+    if (blank) {
+        std::fill_n(reach_lo_.begin(), bands, std::numeric_limits<std::int32_t>::max());
+        std::fill_n(reach_hi_.begin(), bands, std::numeric_limits<std::int32_t>::min());
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+        const TStampCopy& copy = pending_[i];
+        int b0, b1;
+        bandsOf(copy, b0, b1);
+        for (int b = b0; b <= b1; ++b)
+            ++first_[std::size_t(b) + 1];
+        if (blank)
+            for (int b = b0; b <= b1; ++b) {
+                reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], copy.x + copy.stamp->left);
+                reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], copy.x + copy.stamp->right);
+            }
+    }
+    for (int b = 0; b < bands; ++b)
+        first_[std::size_t(b) + 1] += first_[std::size_t(b)];
+    TESSARK_CHECK(first_[std::size_t(bands)] == ordered_);
+}
+
+// Every band's list of the copies that meet it, in drawing order.
+void TStampEngine::listBands(int bands)
+{
+    std::copy_n(first_.begin(), bands, next_.begin());
+    for (std::size_t i = 0; i < count_; ++i) {
+        int b0, b1;
+        bandsOf(pending_[i], b0, b1);
+        for (int b = b0; b <= b1; ++b)
+            order_[next_[std::size_t(b)]++] = std::uint32_t(i);
+    }
+}
+
+void TStampEngine::paintBands(int bands)
+{
+    std::uint32_t* base = bits();
+    const bool blank = blank_.Blank();
+    for (int b = 0; b < bands; ++b) {
+        const std::uint32_t from = first_[std::size_t(b)], to = first_[std::size_t(b) + 1];
+        if (from == to)
+            continue;
+        const int band = band_lo_ + b;
+        const std::int32_t lo = band * kBand, hi = lo + kBand;
+        std::size_t n = 0;
+        for (std::uint32_t k = from; k < to; ++k) {
+            pieces_[n++] = partIn(pending_[order_[k]], lo, hi);
+            if (n == pieces_.size()) {
+                painter_.Paint(base, lo, kBand, pieces_.data(), n, inks_.data());
+                n = 0;
+            }
+        }
+        painter_.Paint(base, lo, kBand, pieces_.data(), n, inks_.data());
+        if (blank)
+            blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
+                          painter_.FilledCount());
+    }
 }
 
 void TStampEngine::Finish()
