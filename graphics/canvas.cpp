@@ -1,5 +1,6 @@
 #include "graphics/canvas.h"
 
+#include "graphics/corner_box.h"
 #include "graphics/qt_drawing.h"
 #include "graphics/engine/stamp_engine.h"
 
@@ -108,23 +109,6 @@ std::uint32_t* TCanvas::pixels()
     return reinterpret_cast<std::uint32_t*>(target_->bits());
 }
 
-namespace {
-
-// The box of a polygon's corners, both edges included, as the changed part of the picture.
-void cornerBox(const TPoint* points, int count, std::int64_t box[4])
-{
-    box[0] = box[2] = points[0].x;
-    box[1] = box[3] = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        box[0] = std::min<std::int64_t>(box[0], points[i].x);
-        box[1] = std::min<std::int64_t>(box[1], points[i].y);
-        box[2] = std::max<std::int64_t>(box[2], points[i].x);
-        box[3] = std::max<std::int64_t>(box[3], points[i].y);
-    }
-}
-
-} // namespace
-
 void TCanvas::PolygonAgain(const TPoint* points, int last_index)
 {
     // The next cell down a column lengthens the run of the one above it, without matching.
@@ -159,9 +143,8 @@ void TCanvas::polygonAgain(const TPoint* points, int last_index)
         return;
     }
     if (OnChange) {
-        std::int64_t box[4];
-        cornerBox(points, last_index + 1, box);
-        tell(box[0], box[1], box[2] + 1, box[3] + 1);
+        const TCornerBox box = TCornerBox::Of(points, last_index + 1);
+        tell(box.left, box.top, box.right + 1, box.bottom + 1);
     }
 }
 
@@ -201,12 +184,11 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
     auto report = [&](bool stamped) {
         if (!OnChange)
             return;
-        std::int64_t box[4];
-        cornerBox(points, count, box);
+        const TCornerBox b = TCornerBox::Of(points, count);
         if (stamped)
-            tell(box[0], box[1], box[2] + 1, box[3] + 1);
+            tell(b.left, b.top, b.right + 1, b.bottom + 1);
         else
-            changed(box[0], box[1], box[2] + 1, box[3] + 1);
+            changed(b.left, b.top, b.right + 1, b.bottom + 1);
     };
     // The stamps know the picture's size, so the common case asks nothing of it.
     if (stamps_->Draw(*Pen, *Brush, points, count)) {
@@ -215,15 +197,9 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
     }
     if (!drawable())
         return;
-    std::int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (int i = 1; i < count; ++i) {
-        minX = std::min<std::int64_t>(minX, points[i].x);
-        maxX = std::max<std::int64_t>(maxX, points[i].x);
-        minY = std::min<std::int64_t>(minY, points[i].y);
-        maxY = std::max<std::int64_t>(maxY, points[i].y);
-    }
+    const TCornerBox box = TCornerBox::Of(points, count);
     QPainter& p = *painter();
-    if (minX >= -kFar && maxX <= kFar && minY >= -kFar && maxY <= kFar) {
+    if (box.left >= -kFar && box.right <= kFar && box.top >= -kFar && box.bottom <= kFar) {
         QPolygon polygon(count);
         for (int i = 0; i < count; ++i)
             polygon.setPoint(i, points[i].x, points[i].y);
@@ -236,7 +212,7 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
         if (polygon.size() > 0)
             DrawShape(p, *Pen, *Brush, [&] { p.drawPolygon(polygon); });
     }
-    closeCorners(points, count, minX < maxX || minY < maxY);
+    closeCorners(points, count, box.left < box.right || box.top < box.bottom);
     report(false);
 }
 

@@ -1,5 +1,7 @@
 #include "model/hex.h"
 
+#include "graphics/corner_box.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -94,12 +96,6 @@ int hex_t::obsahuje(int x, int y) const
 
 TRect hex_t::rozsah() const
 {
-    std::int64_t box[4] = {vrcholy[0].x, vrcholy[0].y, vrcholy[0].x, vrcholy[0].y};
-    for (const TPoint& v : vrcholy) {
-        box[0] = std::min<std::int64_t>(box[0], v.x);
-        box[1] = std::min<std::int64_t>(box[1], v.y);
-        box[2] = std::max<std::int64_t>(box[2], v.x);
-        box[3] = std::max<std::int64_t>(box[3], v.y);
-    }
-    return SaturatedRect(box[0] - 1, box[1] - 1, box[2] + 2, box[3] + 2);
+    const TCornerBox box = TCornerBox::Of(vrcholy, 6);
+    return SaturatedRect(box.left - 1, box.top - 1, box.right + 2, box.bottom + 2);
 }

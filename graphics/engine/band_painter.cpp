@@ -1,6 +1,7 @@
 #include "graphics/engine/band_painter.h"
 
 #include "graphics/check.h"
+#include "graphics/division.h"
 
 #include <algorithm>
 #include <array>
@@ -44,9 +45,6 @@ bool repeats(const TStampCopy& later, const TStampCopy& earlier, std::int64_t sh
 }
 
 
-// Both round towards minus infinity and plus infinity; d is positive.
-std::int64_t floorDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-std::int64_t ceilDiv(std::int64_t n, std::int64_t d) { return -floorDiv(-n, d); }
 
 // The moves of one size that lie in rows r0 .. r1 - 1 of their stamp, in their inks.
 template <int N>
@@ -355,8 +353,8 @@ bool TBandPainter::tryOut(const TStampCopy* copies, const Group& group, int rows
     std::int64_t clearFrom = from, clearTo = from + tile;
     for (std::size_t g = 0; g < group.n; ++g) {
         const Stretch& s = group.stretches[g];
-        lo[g] = ceilDiv(from - s.right + 1, s.shift);
-        hi[g] = floorDiv(from + tile - 1 - s.left, s.shift);
+        lo[g] = CeilDiv<std::int64_t>(from - s.right + 1, s.shift);
+        hi[g] = FloorDiv<std::int64_t>(from + tile - 1 - s.left, s.shift);
         TESSARK_CHECK(0 <= lo[g] && lo[g] <= hi[g] && hi[g] < std::int64_t(s.m));
         clearFrom = std::min(clearFrom, s.left + lo[g] * s.shift);
         clearTo = std::max(clearTo, s.right + hi[g] * s.shift);
@@ -387,8 +385,8 @@ void TBandPainter::copyOutside(const TStampCopy* copies, const Group& group) con
         const Stretch& s = group.stretches[g];
         if (g > 0)
             copy(copies, group.stretches[g - 1].end(), s.at);
-        const std::int64_t inFirst = std::max<std::int64_t>(0, ceilDiv(group.from - s.left, s.shift));
-        const std::int64_t inLast = std::min<std::int64_t>(std::int64_t(s.m) - 1, floorDiv(group.to - s.right, s.shift));
+        const std::int64_t inFirst = std::max<std::int64_t>(0, CeilDiv<std::int64_t>(group.from - s.left, s.shift));
+        const std::int64_t inLast = std::min<std::int64_t>(std::int64_t(s.m) - 1, FloorDiv<std::int64_t>(group.to - s.right, s.shift));
         if (inFirst > inLast) {
             copy(copies, s.at, s.end());
             continue;

@@ -1,5 +1,6 @@
 #include "graphics/engine/stamp_engine.h"
 
+#include "graphics/division.h"
 #include "graphics/qt_drawing.h"
 
 #include <algorithm>
@@ -15,9 +16,6 @@ constexpr std::size_t kMaxWhiteBands = std::size_t(1) << 16;
 // In the key of a cut stamp, a side where no edge of the picture cut it.
 constexpr std::int64_t kUncut = std::int64_t(0x7FFFFFFF);
 
-// Rounds towards minus infinity; d is positive.
-inline int floorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-
 bool eligible(const TPen& pen)
 {
     const bool plainStyle = pen.Style == psSolid || pen.Style == psInsideFrame || pen.Style == psClear;
@@ -31,8 +29,8 @@ TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
     TStampCopy part = run;
     if (run.count > 1) {
         const TStamp& s = *run.stamp;
-        const int first = std::max(0, floorDiv(lo - run.y - s.bottom, run.step) + 1);
-        const int last = std::min(run.count - 1, floorDiv(hi - 1 - run.y - s.top, run.step));
+        const int first = std::max(0, FloorDiv<int>(lo - run.y - s.bottom, run.step) + 1);
+        const int last = std::min(run.count - 1, FloorDiv<int>(hi - 1 - run.y - s.top, run.step));
         part.y = run.y + first * run.step;
         part.count = last - first + 1;
         part.ink = run.ink + std::uint32_t(first * run.ink_step);
