@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <memory>
+#include <new>
 
 mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
     : platno(c), pocet_radku(radky), pocet_sloupcu(sloupce), hex_kurzor(&hexy), vybrane_misto(&mista)
@@ -238,22 +239,29 @@ void mapa_t::vyber_objekt(int x, int y)
         }
     }
 
-    // The places lie apart in memory and a press may test all of them: asking for those a few
-    // steps ahead hides most of the wait for each.
-    constexpr int kNapred = 16;
-    auto* napred = vybrane_misto.aktualni ? vybrane_misto.aktualni->dalsi : mista.prvni;
-    for (int i = 0; i < kNapred && napred; ++i, napred = napred->dalsi)
-        __builtin_prefetch(napred->objekt);
-    while (misto_t* misto = vybrane_misto.posun()) {
-        if (napred) {
-            __builtin_prefetch(napred->objekt);
-            napred = napred->dalsi;
-        }
-        if (misto->obsahuje(x, y) == 1) {
-            // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
-            zneplatni(misto->rozsah(platno));
-            misto->kresli_vybrany(platno);
+    seznam_prvek_t<misto_t>* misto_zde = nullptr;
+    if (misto_pod(x, y, misto_zde)) {
+        if (misto_zde) {
+            vybrane_misto.postav(misto_zde);
+            vyznac(*misto_zde->objekt);
             return;
+        }
+    } else {
+        // The places lie apart in memory and a press may test all of them: asking for those a
+        // few steps ahead hides most of the wait for each.
+        constexpr int kNapred = 16;
+        auto* napred = vybrane_misto.aktualni ? vybrane_misto.aktualni->dalsi : mista.prvni;
+        for (int i = 0; i < kNapred && napred; ++i, napred = napred->dalsi)
+            __builtin_prefetch(napred->objekt);
+        while (misto_t* misto = vybrane_misto.posun()) {
+            if (napred) {
+                __builtin_prefetch(napred->objekt);
+                napred = napred->dalsi;
+            }
+            if (misto->obsahuje(x, y) == 1) {
+                vyznac(*misto);
+                return;
+            }
         }
     }
 
@@ -279,6 +287,35 @@ void mapa_t::vyber_objekt(int x, int y)
     while (hex_t* hex = hex_kurzor.posun())
         if (nabidni_barvu(*hex, x, y))
             return;
+}
+
+bool mapa_t::misto_pod(int x, int y, seznam_prvek_t<misto_t>*& uzel)
+{
+    // The index holds what lies on the picture only.
+    const TRect obraz = platno ? platno->GetClipRect() : TRect();
+    if (x < obraz.Left || x >= obraz.Right || y < obraz.Top || y >= obraz.Bottom)
+        return false;
+    std::vector<seznam_prvek_t<misto_t>*> kandidati;
+    try {
+        rejstrik_mist_.zajisti(mista, platno);
+        rejstrik_mist_.uzly_v(TRect(x, y, x + 1, y + 1), kandidati);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    uzel = nullptr;
+    for (auto* n : kandidati)
+        if (n->objekt->obsahuje(x, y) == 1) {
+            uzel = n;
+            break;
+        }
+    return true;
+}
+
+void mapa_t::vyznac(misto_t& misto)
+{
+    // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
+    zneplatni(misto.rozsah(platno));
+    misto.kresli_vybrany(platno);
 }
 
 bool mapa_t::nabidni_barvu(hex_t& hex, int x, int y)

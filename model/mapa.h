@@ -58,6 +58,11 @@ private:
     // longer the list the map built.
     bool uzly_se_stredem_v(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
                            std::vector<seznam_prvek_t<hex_t>*>& uzly) const;
+    // The first place in list order that holds (x, y), or null, found through the index of places;
+    // false when the index cannot tell and the places must be walked.
+    bool misto_pod(int x, int y, seznam_prvek_t<misto_t>*& uzel);
+    // Draws the place just selected as selected.
+    void vyznac(misto_t& misto);
     // Offers the hex colour dialog for hex when the press at (x, y) hits it, and recolours it on
     // OK; true when it did.
     bool nabidni_barvu(hex_t& hex, int x, int y);

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-// A press with the select tool offers the colour of the cells it hits in the order a walk down
-// the list meets them. Every search here is checked against such a walk over the same map.
+// A press with the select tool selects the first place that holds it, or else offers the colour
+// of the cells it hits, in the order a walk down the lists meets them. Every search here is
+// checked against such a walk over the same map.
 
 namespace {
 
-// Answers the hex colour dialog from a script and notes, each time it is shown, where the map's
-// hex cursor stands.
+// Answers the dialogs from a script and notes, each time the hex colour dialog is shown, where
+// the map's hex cursor stands.
 class skriptovane_dotazy_t : public dotazy_t {
 public:
     struct nabidka_t {
@@ -30,15 +31,19 @@ public:
     TColor barva = clRed;
     std::vector<nabidka_t> nabidky;
 
-    bool misto_ukaz() override { return false; }
-    bool misto_s_popiskem() const override { return false; }
-    int misto_strana_popisku() const override { return 0; }
-    String misto_mezera() const override { return "0"; }
-    String misto_popisek() const override { return ""; }
+    bool misto_ok = false;
+    int strana = -1; // the label's side less one, or -1 for no label
+    String mezera = "0", popisek, sirka = "20", vyska = "20";
+
+    bool misto_ukaz() override { return misto_ok; }
+    bool misto_s_popiskem() const override { return strana >= 0; }
+    int misto_strana_popisku() const override { return strana; }
+    String misto_mezera() const override { return mezera; }
+    String misto_popisek() const override { return popisek; }
     TColor misto_barva() const override { return clBlack; }
     int misto_obrazek() const override { return 0; }
-    String misto_sirka() const override { return "20"; }
-    String misto_vyska() const override { return "20"; }
+    String misto_sirka() const override { return sirka; }
+    String misto_vyska() const override { return vyska; }
     bool hex_ukaz() override
     {
         auto* n = mapa->hex_kurzor.aktualni;
@@ -49,7 +54,7 @@ public:
     void upozorni(const String&) override {}
 };
 
-class MapaHexSearch : public ::testing::Test {
+class MapaSearch : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -116,7 +121,7 @@ struct jiny_hex : hex_t {
     using hex_t::hex_t;
 };
 
-TEST_F(MapaHexSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
+TEST_F(MapaSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
 {
     // Heights 0 to 3 give cells of width 0 all standing on one line; odd heights round down.
     const GridCase cases[] = {{7, 9, 16}, {1, 1, 30}, {1, 12, 8}, {12, 1, 8}, {5, 6, 31}, {6, 7, 3},
@@ -160,7 +165,7 @@ TEST_F(MapaHexSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
     }
 }
 
-TEST_F(MapaHexSearch, CellsAddedToTheListAfterTheGridAreOfferedInListOrderToo)
+TEST_F(MapaSearch, CellsAddedToTheListAfterTheGridAreOfferedInListOrderToo)
 {
     const hex_t vzor(0, 0, 20);
     TBitmap bitmap;
@@ -176,6 +181,64 @@ TEST_F(MapaHexSearch, CellsAddedToTheListAfterTheGridAreOfferedInListOrderToo)
     for (const TPoint& p : {stred, TPoint(stred.x + 5, stred.y), TPoint(500, 500), TPoint(-5, -5)})
         for (int ok_pri : {-1, 0, 1})
             stiskni(mapa, p.x, p.y, ok_pri);
+}
+
+TEST_F(MapaSearch, APressSelectsTheFirstPlaceAWalkFindsThere)
+{
+    const hex_t vzor(0, 0, 30);
+    TBitmap bitmap;
+    // Big enough that a huge place covers more of the index's buckets than it keeps one in.
+    mapa_t mapa(bitmap.GetCanvas(), 60, 60, &vzor);
+    const int w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
+    bitmap.SetWidth(w);
+    bitmap.SetHeight(h);
+    mapa.kresli(mapa.platno);
+    dotazy.mapa = &mapa;
+    std::mt19937 rng(1225);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const char* popisky[] = {"", "Mesto", "J", "Hrad na skale"};
+
+    // Places come both behind the map's back and through its own insertions and deletions, over
+    // each other, across the picture's edges, beyond them, too thin to hold a point, or huge.
+    for (int krok = 0; krok < 1500; ++krok) {
+        SCOPED_TRACE("step " + std::to_string(krok));
+        const int co = pick(0, 9);
+        const bool velke = pick(0, 19) == 0;
+        const int sirka = velke ? pick(1200, 3000) : pick(0, 9) == 0 ? pick(0, 2) : pick(4, 60);
+        const int vyska = velke ? pick(1200, 3000) : pick(0, 9) == 0 ? pick(0, 2) : pick(4, 60);
+        // Most of them crowd into one corner, where they overlap.
+        const TPoint kde = pick(0, 3) ? TPoint(pick(-40, 200), pick(-40, 200)) : TPoint(pick(-80, w + 80), pick(-80, h + 80));
+        if (co == 0) {
+            mapa.mista.pridej(new misto_t(kde, vyska, sirka, mesto, clRed, clRed, popisky[pick(0, 3)], pick(0, 10),
+                                          std::uint8_t(pick(0, 4))));
+        } else if (co <= 2) {
+            dotazy.misto_ok = true;
+            dotazy.strana = pick(-1, 3);
+            dotazy.popisek = popisky[pick(0, 3)];
+            dotazy.sirka = std::to_string(sirka);
+            dotazy.vyska = std::to_string(vyska);
+            mapa.vloz_misto(kde.x, kde.y);
+            dotazy.misto_ok = false;
+        } else if (co == 3 && mapa.vybrane_misto.objekt()) {
+            mapa.vymaz_objekt();
+        } else {
+            TPoint p = kde;
+            if (mapa.mista.posledni && pick(0, 2) == 0) {
+                // On an edge of a box or just inside it.
+                const misto_t& m = *mapa.mista.posledni->objekt;
+                p = TPoint(pick(0, 1) ? m.levy_okraj() + pick(0, 1) : m.pravy_okraj() - pick(0, 1),
+                           pick(m.horni_okraj(), m.dolni_okraj()));
+            }
+            mapa.vyber_objekt(p.x, p.y);
+            seznam_prvek_t<misto_t>* cekany = nullptr;
+            for (auto* n = mapa.mista.prvni; n && !cekany; n = n->dalsi)
+                if (n->objekt->obsahuje(p.x, p.y) == 1)
+                    cekany = n;
+            ASSERT_EQ(mapa.vybrane_misto.aktualni, cekany) << "press at " << p.x << ", " << p.y;
+            for (auto* n = mapa.mista.prvni; n; n = n->dalsi)
+                ASSERT_EQ(n->obsazeni, n == cekany ? 0 : -1);
+        }
+    }
 }
 
 } // namespace
