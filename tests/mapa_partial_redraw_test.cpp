@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,7 +45,9 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
         {3, 4, 20, 11}, {2, 2, 31, 12}, {5, 3, 7, 13}, {4, 6, 12, 14}, {1, 1, 40, 15}, {6, 2, 16, 16},
     };
     const TColor palette[] = {clRed, clBlue, clGreen, clNavy, clPurple, clTeal, clMaroon, clWhite, clGray};
-    const char* labels[] = {"Mesto", "Hrad Karlstejn", "j", "Wy", "gjpq_", "|"};
+    // The last ones have glyphs that reach beyond their box of width by line height.
+    const char* labels[] = {"Mesto", "Hrad Karlstejn", "j", "Wy", "gjpq_", "|", "J", "\xC3\x89", "\xC4\x8F", "\xC6\x92\xC5\xBD"};
+    const int last_label = int(std::size(labels)) - 1;
     const char* bad_numbers[] = {"", "abc", "1.5", "-", "99999999999"};
 
     for (const SamenessCase& c : cases) {
@@ -82,7 +85,7 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
             MistoDlg->ColorDlg.Color = palette[pick(0, 8)];
             const bool label = pick(0, 2) != 0;
             MistoDlg->PopisekCheckBox->setChecked(label);
-            MistoDlg->PopisekEdit->setText(pick(0, 5) ? labels[pick(0, 5)] : "");
+            MistoDlg->PopisekEdit->setText(pick(0, 5) ? labels[pick(0, last_label)] : "");
             MistoDlg->MezeraEdit->setText(QString::number(pick(-15, 30)));
             MistoDlg->PopisekRG->SetItemIndex(pick(0, 3));
             if (kind < 4) {
