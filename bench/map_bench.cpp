@@ -8,6 +8,8 @@
 // --h16 measures the large case with hexes of height 16 instead of 8; opening and editing are
 // always measured on 999 x 999 hexes of height 16.
 
+#include "cold_open_bench.h"
+#include "search_bench.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "model/hex.h"
@@ -412,5 +414,8 @@ int main(int argc, char** argv)
     std::printf("edit_ratio_%s %.3f\n", large16.name.c_str(), over(e, "memset_" + large16.name));
     std::printf("open_ratio_%s %.2f\n", large16.name.c_str(), over("open_" + large16.name, "memset_" + large16.name));
     std::printf("rss_per_cell_%s %.0f\n", large.name.c_str(), counter("open_" + large.name, "rss_per_cell"));
+    std::fflush(stdout);
+    PrintSearchRatio();
+    PrintOpenColdRatio();
     return 0;
 }
