@@ -35,7 +35,7 @@ double residentBytes()
     return double(resident) * double(sysconf(_SC_PAGESIZE));
 }
 
-void pause()
+void idle()
 {
     malloc_trim(0);
     std::this_thread::sleep_for(kIdle);
@@ -73,7 +73,7 @@ double firstTouch(std::size_t bytes)
 }
 
 // Open and floor take turns at going first, each after its own pause.
-void measure(const Case& c, bool line)
+void measure(const Case& c)
 {
     using bench_timing::median;
     double seconds = 0;
@@ -82,7 +82,7 @@ void measure(const Case& c, bool line)
     for (int k = 0; k < kPairs; ++k) {
         double ours = 0, floor = 0;
         for (int turn = 0; turn < 2; ++turn) {
-            pause();
+            idle();
             if ((turn == 0) == (k % 2 == 0)) {
                 bytes = open(c, ours);
             } else {
@@ -96,15 +96,9 @@ void measure(const Case& c, bool line)
     }
     std::printf("# %s open after %llds idle: %.0f ms, first touch of %.0f MB %.0f ms\n", c.name,
                 static_cast<long long>(kIdle.count()), median(openMs), bytes / 1e6, median(floorMs));
-    if (line)
-        std::printf("open_cold_ratio_%s %.2f\n", c.name, median(ratios));
-    else
-        std::printf("# open_cold_ratio_%s %.2f\n", c.name, median(ratios));
+    std::printf("open_cold_ratio_%s %.2f\n", c.name, median(ratios));
 }
 
 } // namespace
 
-void PrintOpenColdRatio()
-{
-    measure(Case{"999x999_h16", 999, 999, 16}, true);
-}
+void PrintOpenColdRatio() { measure(Case{"999x999_h16", 999, 999, 16}); }

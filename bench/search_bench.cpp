@@ -53,8 +53,8 @@ void PrintSearchRatio()
     int i = 0;
     for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i)
         if (i % 10 == 0)
-            mapa.mista.pridej(new misto_t(n->objekt->stred, 20, 20, (i / 10) % 2 ? vez : mesto, clMaroon, clMaroon,
-                                          "", 0, bez_popisku));
+            mapa.mista.pridej(new misto_t(n->objekt->stred, 20, 20, (i / 10) % 2 ? vez : mesto, clMaroon, clMaroon, "",
+                                          0, bez_popisku));
     bitmap.SetHeight(mapa.vyska_v_pixelech());
     bitmap.SetWidth(mapa.sirka_v_pixelech());
     mapa.kresli(bitmap.GetCanvas());
@@ -99,7 +99,7 @@ void PrintSearchRatio()
         memsetMs.push_back(floor * 1000);
     }
     Dotazy = predtim;
-    std::printf("# 999x999_h16 recolour: last column %.3f ms, first column %.3f ms, memset %.2f ms\n",
-                median(lastMs), median(firstMs), median(memsetMs));
+    std::printf("# 999x999_h16 recolour: last column %.3f ms, first column %.3f ms, memset %.2f ms\n", median(lastMs),
+                median(firstMs), median(memsetMs));
     std::printf("search_ratio_999x999_h16 %.4f\n", median(ratios));
 }

@@ -171,8 +171,8 @@ std::vector<rejstrik_mist_t::zaznam_t> rejstrik_mist_t::sber(const TRect& oblast
             }
     }
     std::sort(sber.begin(), sber.end(), [](const zaznam_t& a, const zaznam_t& b) { return a.poradi < b.poradi; });
-    sber.erase(std::unique(sber.begin(), sber.end(), [](const zaznam_t& a, const zaznam_t& b) { return a.poradi == b.poradi; }),
-               sber.end());
+    auto stejne = [](const zaznam_t& a, const zaznam_t& b) { return a.poradi == b.poradi; };
+    sber.erase(std::unique(sber.begin(), sber.end(), stejne), sber.end());
     return sber;
 }
 

@@ -46,7 +46,8 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
     };
     const TColor palette[] = {clRed, clBlue, clGreen, clNavy, clPurple, clTeal, clMaroon, clWhite, clGray};
     // The last ones have glyphs that reach beyond their box of width by line height.
-    const char* labels[] = {"Mesto", "Hrad Karlstejn", "j", "Wy", "gjpq_", "|", "J", "\xC3\x89", "\xC4\x8F", "\xC6\x92\xC5\xBD"};
+    const char* labels[] = {"Mesto", "Hrad Karlstejn", "j", "Wy", "gjpq_", "|",
+                            "J", "\xC3\x89", "\xC4\x8F", "\xC6\x92\xC5\xBD"};
     const int last_label = int(std::size(labels)) - 1;
     const char* bad_numbers[] = {"", "abc", "1.5", "-", "99999999999"};
 

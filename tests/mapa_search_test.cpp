@@ -96,7 +96,8 @@ protected:
             EXPECT_EQ(dotazy.nabidky[k].uzel, cekane[k]) << "offer " << k;
             EXPECT_EQ(dotazy.nabidky[k].obsazeni, 0) << "offer " << k;
         }
-        const seznam_prvek_t<hex_t>* prebarveny = ok_pri >= 0 && ukazano == std::size_t(ok_pri) + 1 ? cekane[ok_pri] : nullptr;
+        const seznam_prvek_t<hex_t>* prebarveny
+            = ok_pri >= 0 && ukazano == std::size_t(ok_pri) + 1 ? cekane[ok_pri] : nullptr;
         std::size_t k = 0;
         for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++k) {
             EXPECT_EQ(n->objekt->stetec->Color, n == prebarveny ? dotazy.barva : pred[k]) << "cell " << k;
@@ -129,7 +130,8 @@ TEST_F(MapaSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
     std::mt19937 rng(20261225);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (const GridCase& c : cases) {
-        SCOPED_TRACE("map " + std::to_string(c.rows) + " x " + std::to_string(c.cols) + " h" + std::to_string(c.height));
+        SCOPED_TRACE("map " + std::to_string(c.rows) + " x " + std::to_string(c.cols) + " h"
+                     + std::to_string(c.height));
         const hex_t vzor(0, 0, c.height);
         TBitmap bitmap;
         mapa_t mapa(bitmap.GetCanvas(), c.rows, c.cols, &vzor);
@@ -145,8 +147,8 @@ TEST_F(MapaSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
         mapa.kresli(mapa.platno);
 
         const int r = vzor.vyska / 2, w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
-        std::vector<TPoint> body = {{0, 0},      {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {-1, -1}, {w, h},
-                                    {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}};
+        std::vector<TPoint> body = {{0, 0}, {w - 1, 0},         {0, h - 1},         {w - 1, h - 1}, {-1, -1},
+                                    {w, h}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0},   {0, INT_MAX}};
         // Every cell's centre, the ends of its inner circle along both axes, and just beyond them.
         for (auto* n = mapa.hexy.prvni; n; n = n->dalsi) {
             const TPoint s = n->objekt->stred;
@@ -207,7 +209,8 @@ TEST_F(MapaSearch, APressSelectsTheFirstPlaceAWalkFindsThere)
         const int sirka = velke ? pick(1200, 3000) : pick(0, 9) == 0 ? pick(0, 2) : pick(4, 60);
         const int vyska = velke ? pick(1200, 3000) : pick(0, 9) == 0 ? pick(0, 2) : pick(4, 60);
         // Most of them crowd into one corner, where they overlap.
-        const TPoint kde = pick(0, 3) ? TPoint(pick(-40, 200), pick(-40, 200)) : TPoint(pick(-80, w + 80), pick(-80, h + 80));
+        const TPoint kde
+            = pick(0, 3) ? TPoint(pick(-40, 200), pick(-40, 200)) : TPoint(pick(-80, w + 80), pick(-80, h + 80));
         if (co == 0) {
             mapa.mista.pridej(new misto_t(kde, vyska, sirka, mesto, clRed, clRed, popisky[pick(0, 3)], pick(0, 10),
                                           std::uint8_t(pick(0, 4))));
