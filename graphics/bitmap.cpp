@@ -15,9 +15,9 @@ namespace {
 
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
 
-// Drawing a cell touches a dozen rows a whole picture width apart, so in a big picture every
-// row is a page of its own; huge pages spare the address translations. The pixels start zero.
-// Null for small pictures or when memory is short; the caller then asks QImage.
+// A big picture in memory of its own, brought in at once, since drawing writes every pixel of it
+// and in an order that would fault its pages in one by one. The pixels start zero. Null for
+// small pictures or when memory is short; the caller then asks QImage.
 QImage hugePageImage(int width, int height)
 {
     const std::size_t bytes = std::size_t(width) * 4 * std::size_t(height);
@@ -33,6 +33,7 @@ QImage hugePageImage(int width, int height)
         delete mapping;
         return QImage();
     }
+    PrefaultPages(mapping->data, mapping->bytes);
     auto release = [](void* info) {
         auto* m = static_cast<Mapping*>(info);
         UnmapHugePages(m->data, m->bytes);

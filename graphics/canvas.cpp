@@ -242,6 +242,21 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     changed(left, top, std::int64_t(right) + 1, std::int64_t(bottom) + 1);
 }
 
+namespace {
+
+// Some glyphs reach beyond their advance, or above or below the line.
+TRect textBounds(const QFontMetrics& metrics, const QString& text)
+{
+    const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent());
+    const int w = metrics.horizontalAdvance(text), h = metrics.height();
+    if (ink.isEmpty())
+        return TRect(0, 0, w, h);
+    return TRect(std::min(0, ink.left()), std::min(0, ink.top()), std::max(w, ink.right() + 1),
+                 std::max(h, ink.bottom() + 1));
+}
+
+} // namespace
+
 void TCanvas::TextOut(int x, int y, const String& text)
 {
     if (!drawable() || text.empty())
@@ -249,23 +264,27 @@ void TCanvas::TextOut(int x, int y, const String& text)
     const QString qtext = ToQString(text);
     const QFont qfont = Font->ToQFont();
     const QFontMetrics metrics(qfont);
-    const std::int64_t w = metrics.horizontalAdvance(qtext), h = metrics.height();
-    // Text wholly outside the picture is skipped, which also keeps its coordinates in range.
-    if (x >= target_->width() || y >= target_->height() || std::int64_t(x) + w <= 0
-        || std::int64_t(y) + h <= 0)
+    const TRect b = textBounds(metrics, qtext);
+    const std::int64_t left = std::int64_t(x) + b.Left, top = std::int64_t(y) + b.Top;
+    const std::int64_t right = std::int64_t(x) + b.Right, bottom = std::int64_t(y) + b.Bottom;
+    // Text that changes nothing on the picture is skipped, which also keeps its coordinates in range.
+    if (left >= target_->width() || top >= target_->height() || right <= 0 || bottom <= 0)
         return;
     QPainter& p = *painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (Brush->Style != bsClear)
-        p.fillRect(QRect(x, y, int(w), int(h)), ColorToQColor(Brush->Color));
+        p.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ColorToQColor(Brush->Color));
     p.setFont(qfont);
     p.setPen(ColorToQColor(Font->Color));
     p.drawText(x, y + metrics.ascent(), qtext);
-    // Some glyphs reach beyond their advance, or above or below the line.
-    const QRect ink = metrics.boundingRect(qtext).translated(x, y + metrics.ascent());
-    changed(std::min<std::int64_t>(x, ink.left()), std::min<std::int64_t>(y, ink.top()),
-            std::max<std::int64_t>(x + w, std::int64_t(ink.right()) + 1),
-            std::max<std::int64_t>(y + h, std::int64_t(ink.bottom()) + 1));
+    changed(left, top, right, bottom);
+}
+
+TRect TCanvas::TextBounds(const String& text)
+{
+    if (text.empty())
+        return TRect();
+    return textBounds(QFontMetrics(Font->ToQFont()), ToQString(text));
 }
 
 int TCanvas::TextWidth(const String& text)

@@ -45,6 +45,9 @@ public:
     void TextOut(int x, int y, const String& text);
     int TextWidth(const String& text);
     int TextHeight(const String& text);
+    // What TextOut may change, relative to the text's top-left corner: its box of TextWidth by
+    // TextHeight and whatever its glyphs reach beyond that box.
+    TRect TextBounds(const String& text);
     // Fills Left..Right-1, Top..Bottom-1 with the brush.
     void FillRect(const TRect& rect);
     TRect GetClipRect() const;

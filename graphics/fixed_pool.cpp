@@ -7,8 +7,9 @@
 
 namespace {
 
-// Blocks start small, so that a lone prototype cell costs little, and double up to one huge
-// page: a big map then takes its memory a huge page at a time, not in 4 KiB first touches.
+// Blocks start small, so that a lone prototype cell costs little, and double up to a few
+// megabytes, each brought in whole when made, as its slots are handed out in order: a big map
+// then takes its memory in a call per block, not in a fault per page.
 constexpr std::size_t kMaxBlock = kHugePage;
 constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
 
@@ -19,6 +20,7 @@ void* newBlock(std::size_t bytes)
     void* block = MapHugePages(bytes);
     if (!block)
         throw std::bad_alloc();
+    PrefaultPages(block, bytes);
     return block;
 }
 

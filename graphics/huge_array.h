@@ -8,9 +8,9 @@
 #include <type_traits>
 #include <utility>
 
-// Room for a number of plain values, left unset: a large one in huge pages, which come in a huge
-// page at a time when first written, a small one from the general allocator, as is every one
-// under the address sanitizer, so that it is checked.
+// Room for a number of plain values, left unset: a large one in fresh memory of its own (see
+// MapHugePages), a small one from the general allocator, as is every one under the address
+// sanitizer, so that it is checked.
 template <class T>
 class THugeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);

@@ -7,8 +7,8 @@
 #include <sys/mman.h>
 #endif
 
-// Huge pages only come to a region that starts on a huge page, so a little more is mapped and
-// the ends are cut off.
+// A huge page only comes to a region that starts on one, so a little more is mapped and the
+// ends are cut off.
 void* MapHugePages(std::size_t bytes)
 {
 #ifdef __linux__
@@ -22,10 +22,19 @@ void* MapHugePages(std::size_t bytes)
         munmap(start, std::size_t(block - start));
     if (block + bytes < end)
         munmap(block + bytes, std::size_t(end - (block + bytes)));
-    madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 #else
     return std::calloc(1, bytes);
+#endif
+}
+
+void PrefaultPages(void* block, std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    madvise(block, bytes, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <typeinfo>
 #include <memory>
+#include <new>
 
 mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
     : platno(c), pocet_radku(radky), pocet_sloupcu(sloupce), hex_kurzor(&hexy), vybrane_misto(&mista)
@@ -27,6 +28,7 @@ mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
                 rejstrik_.push_back(hexy.posledni);
         }
     }
+    zmeny_mrizky_ = hexy.zmeny;
 }
 
 TPoint mapa_t::stred_hexu(int i, int j, int H, int W)
@@ -82,35 +84,53 @@ void mapa_t::hexy_v(const TRect& oblast, std::vector<hex_t*>& out) const
     const hex_t* prvni = hexy.prvni_objekt();
     if (!prvni || oblast.IsEmpty())
         return;
-    const int H = prvni->vyska, W = prvni->sirka;
-    if (H <= 0 || W <= 0) {
-        // Every cell stands on one line; there are no rows or columns to count.
-        for (auto* n = hexy.prvni; n; n = n->dalsi)
-            if (!Intersection(n->objekt->rozsah(), oblast).IsEmpty())
-                out.push_back(n->objekt);
-        return;
-    }
     // Every cell reaches as far from its centre as the first one does.
     const TRect r = prvni->rozsah();
     const std::int64_t vlevo = std::int64_t(r.Left) - prvni->stred.x, vpravo = std::int64_t(r.Right) - prvni->stred.x;
     const std::int64_t nahore = std::int64_t(r.Top) - prvni->stred.y, dole = std::int64_t(r.Bottom) - prvni->stred.y;
-    // Columns whose centre x lies in [od, do_]; x grows with the column, so an estimate from the
-    // spacing is put right by a step or two.
-    const std::int64_t od = std::int64_t(oblast.Left) - vpravo + 1, do_ = std::int64_t(oblast.Right) - vlevo - 1;
-    auto x = [&](std::int64_t i) { return stred_hexu(int(i), 1, H, W).x; };
+    std::vector<seznam_prvek_t<hex_t>*> uzly;
+    if (uzly_se_stredem_v(oblast.Left - vpravo + 1, oblast.Right - vlevo - 1, oblast.Top - dole + 1,
+                          oblast.Bottom - nahore - 1, uzly)) {
+        for (auto* n : uzly)
+            out.push_back(n->objekt);
+        return;
+    }
+    for (auto* n = hexy.prvni; n; n = n->dalsi)
+        if (!Intersection(n->objekt->rozsah(), oblast).IsEmpty())
+            out.push_back(n->objekt);
+}
+
+bool mapa_t::uzly_se_stredem_v(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
+                               std::vector<seznam_prvek_t<hex_t>*>& out) const
+{
+    const hex_t* prvni = hexy.prvni_objekt();
+    if (!prvni || hexy.zmeny != zmeny_mrizky_ || prvni->vyska < 0 || prvni->sirka < 0)
+        return false;
+    const int H = prvni->vyska, W = prvni->sirka;
+    auto x = [&](std::int64_t i) { return std::int64_t(stred_hexu(int(i), 1, H, W).x); };
+    // The first column whose centre lies at mez or right of it. x never falls from one column to
+    // the next, so an estimate from the spacing is put right by a step or two; cells of width 0
+    // all stand at x = 0.
     auto prvni_od = [&](std::int64_t mez) {
-        std::int64_t i = std::clamp<std::int64_t>(std::int64_t(double(mez) / (W * 0.75)), 1, pocet_sloupcu + 1);
+        std::int64_t i = 1;
+        if (W > 0)
+            i = std::clamp<std::int64_t>(std::int64_t(double(mez) / (W * 0.75)), 1, pocet_sloupcu + 1);
         while (i > 1 && x(i - 1) >= mez)
             --i;
         while (i <= pocet_sloupcu && x(i) < mez)
             ++i;
         return i;
     };
-    const std::int64_t i_od = prvni_od(od), i_do = prvni_od(do_ + 1) - 1;
+    const std::int64_t i_od = prvni_od(x0), i_do = prvni_od(x1 + 1) - 1;
     for (std::int64_t i = i_od; i <= i_do; ++i) {
         const std::int64_t posun = i % 2 == 0 ? H / 2 : 0;
-        const std::int64_t j_od = std::max<std::int64_t>(1, deleno_nahoru(oblast.Top - dole + 1 - posun, H));
-        const std::int64_t j_do = std::min<std::int64_t>(pocet_radku, deleno_dolu(oblast.Bottom - nahore - 1 - posun, H));
+        std::int64_t j_od = 1, j_do = pocet_radku;
+        if (H > 0) {
+            j_od = std::max<std::int64_t>(1, deleno_nahoru(y0 - posun, H));
+            j_do = std::min<std::int64_t>(pocet_radku, deleno_dolu(y1 - posun, H));
+        } else if (y0 > 0 || y1 < 0) {
+            continue;
+        }
         if (j_od > j_do)
             continue;
         const std::int64_t k = (i - 1) * pocet_radku + (j_od - 1);
@@ -118,8 +138,9 @@ void mapa_t::hexy_v(const TRect& oblast, std::vector<hex_t*>& out) const
         for (std::int64_t krok = k % kKrokRejstriku; krok > 0; --krok)
             n = n->dalsi;
         for (std::int64_t j = j_od; j <= j_do; ++j, n = n->dalsi)
-            out.push_back(n->objekt);
+            out.push_back(n);
     }
+    return true;
 }
 
 void mapa_t::zneplatni(const TRect& oblast)
@@ -226,22 +247,29 @@ void mapa_t::vyber_objekt(int x, int y)
         }
     }
 
-    // The places lie apart in memory and a press may test all of them: asking for those a few
-    // steps ahead hides most of the wait for each.
-    constexpr int kNapred = 16;
-    auto* napred = vybrane_misto.aktualni ? vybrane_misto.aktualni->dalsi : mista.prvni;
-    for (int i = 0; i < kNapred && napred; ++i, napred = napred->dalsi)
-        __builtin_prefetch(napred->objekt);
-    while (misto_t* misto = vybrane_misto.posun()) {
-        if (napred) {
-            __builtin_prefetch(napred->objekt);
-            napred = napred->dalsi;
-        }
-        if (misto->obsahuje(x, y) == 1) {
-            // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
-            zneplatni(misto->rozsah(platno));
-            misto->kresli_vybrany(platno);
+    seznam_prvek_t<misto_t>* misto_zde = nullptr;
+    if (misto_pod(x, y, misto_zde)) {
+        if (misto_zde) {
+            vybrane_misto.postav(misto_zde);
+            vyznac(*misto_zde->objekt);
             return;
+        }
+    } else {
+        // The places lie apart in memory and a press may test all of them: asking for those a
+        // few steps ahead hides most of the wait for each.
+        constexpr int kNapred = 16;
+        auto* napred = vybrane_misto.aktualni ? vybrane_misto.aktualni->dalsi : mista.prvni;
+        for (int i = 0; i < kNapred && napred; ++i, napred = napred->dalsi)
+            __builtin_prefetch(napred->objekt);
+        while (misto_t* misto = vybrane_misto.posun()) {
+            if (napred) {
+                __builtin_prefetch(napred->objekt);
+                napred = napred->dalsi;
+            }
+            if (misto->obsahuje(x, y) == 1) {
+                vyznac(*misto);
+                return;
+            }
         }
     }
 
@@ -251,15 +279,62 @@ void mapa_t::vyber_objekt(int x, int y)
         ~zpet_na_zacatek() { kurzor.vynuluj(); }
     } zpet{hex_kurzor};
     hex_kurzor.vynuluj();
-    while (hex_t* hex = hex_kurzor.posun()) {
-        if (hex->obsahuje(x, y) && Dotazy->hex_ukaz()) {
-            zneplatni(hex->rozsah());
-            prekresleni_t prekresleni(*this);
-            hex->stetec->Color = Dotazy->hex_barva();
-            prekresleni.proved();
-            return;
+    // A press hits a cell only within half its height of the centre along either axis, so the
+    // grid names the few cells a walk would stop at, in the order it would meet them.
+    const hex_t* prvni = hexy.prvni_objekt();
+    const std::int64_t r = prvni ? prvni->vyska / 2 : 0;
+    std::vector<seznam_prvek_t<hex_t>*> pod;
+    if (uzly_se_stredem_v(std::int64_t(x) - r, std::int64_t(x) + r, std::int64_t(y) - r, std::int64_t(y) + r, pod)) {
+        for (auto* n : pod) {
+            hex_kurzor.postav(n);
+            if (nabidni_barvu(*n->objekt, x, y))
+                return;
         }
+        return;
     }
+    while (hex_t* hex = hex_kurzor.posun())
+        if (nabidni_barvu(*hex, x, y))
+            return;
+}
+
+bool mapa_t::misto_pod(int x, int y, seznam_prvek_t<misto_t>*& uzel)
+{
+    // The index holds what lies on the picture only.
+    const TRect obraz = platno ? platno->GetClipRect() : TRect();
+    if (x < obraz.Left || x >= obraz.Right || y < obraz.Top || y >= obraz.Bottom)
+        return false;
+    std::vector<seznam_prvek_t<misto_t>*> kandidati;
+    try {
+        rejstrik_mist_.zajisti(mista, platno);
+        rejstrik_mist_.uzly_v(TRect(x, y, x + 1, y + 1), kandidati);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    uzel = nullptr;
+    for (auto* n : kandidati)
+        if (n->objekt->obsahuje(x, y) == 1) {
+            uzel = n;
+            break;
+        }
+    return true;
+}
+
+void mapa_t::vyznac(misto_t& misto)
+{
+    // Drawn again over whatever lies on it, and framed: no longer as a full redraw has it.
+    zneplatni(misto.rozsah(platno));
+    misto.kresli_vybrany(platno);
+}
+
+bool mapa_t::nabidni_barvu(hex_t& hex, int x, int y)
+{
+    if (!hex.obsahuje(x, y) || !Dotazy->hex_ukaz())
+        return false;
+    zneplatni(hex.rozsah());
+    prekresleni_t prekresleni(*this);
+    hex.stetec->Color = Dotazy->hex_barva();
+    prekresleni.proved();
+    return true;
 }
 
 void mapa_t::vloz_misto(int x, int y)

@@ -53,6 +53,19 @@ private:
     static TPoint stred_hexu(int i, int j, int H, int W);
     // Appends to hexy, in list order, every cell whose rozsah meets oblast.
     void hexy_v(const TRect& oblast, std::vector<hex_t*>& hexy) const;
+    // Appends to uzly, in list order, the node of every cell whose centre lies within x0..x1 and
+    // y0..y1, ends included, found from the grid alone; false, appending nothing, when hexy is no
+    // longer the list the map built.
+    bool uzly_se_stredem_v(std::int64_t x0, std::int64_t x1, std::int64_t y0, std::int64_t y1,
+                           std::vector<seznam_prvek_t<hex_t>*>& uzly) const;
+    // The first place in list order that holds (x, y), or null, found through the index of places;
+    // false when the index cannot tell and the places must be walked.
+    bool misto_pod(int x, int y, seznam_prvek_t<misto_t>*& uzel);
+    // Draws the place just selected as selected.
+    void vyznac(misto_t& misto);
+    // Offers the hex colour dialog for hex when the press at (x, y) hits it, and recolours it on
+    // OK; true when it did.
+    bool nabidni_barvu(hex_t& hex, int x, int y);
     // Appends a place, and removes the selected one, keeping the index of places in step.
     misto_t* pridej(std::unique_ptr<misto_t> misto);
     void odeber_vybrane();
@@ -66,6 +79,8 @@ private:
     // Every kKrokRejstriku-th node of hexy, so that a cell is reached from its place in the grid.
     static constexpr int kKrokRejstriku = 16;
     std::vector<seznam_prvek_t<hex_t>*> rejstrik_;
+    // The count of changes of hexy once the grid was built, by which the index knows it still holds.
+    std::uint64_t zmeny_mrizky_ = 0;
     // Holds the pixels around a part while a redraw draws it; kept between edits and only grown.
     std::unique_ptr<TBitmap> zaloha_;
     // Where the places lie, so that a redraw finds those under a part without walking them all.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 
 namespace {
 
@@ -54,19 +53,10 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
     if (casti_.empty())
         return;
 
-    // A label's line is known before its width, which is asked for only when the line meets
-    // the part.
-    const int vyska_popisku = c->TextHeight("");
-    constexpr int kJakkoliSiroky = std::numeric_limits<std::int32_t>::max() / 2;
     auto zarad = [&](misto_t* m, cast_t& cast) {
-        TRect rozsah = m->rozsah(kJakkoliSiroky, vyska_popisku);
+        const TRect rozsah = m->rozsah(c);
         if (Intersection(rozsah, cast.oblast).IsEmpty())
             return;
-        if (m->ma_popisek()) {
-            rozsah = m->rozsah(c->TextWidth(m->popisek), vyska_popisku);
-            if (Intersection(rozsah, cast.oblast).IsEmpty())
-                return;
-        }
         cast.mista.push_back(m);
         cast.okoli = Union(cast.okoli, Intersection(rozsah, obraz));
     };

@@ -35,8 +35,8 @@ void rejstrik_mist_t::zajisti(const seznam_t<misto_t>& mista, TCanvas* c)
     novy.radku_ = obraz.IsEmpty() ? 0 : int((h + s - 1) / s);
     novy.kose_.resize(std::size_t(novy.sloupcu_) * std::size_t(novy.radku_));
     for (auto* n = mista.prvni; n; n = n->dalsi) {
-        const zaznam_t z{n->objekt, novy.dalsi_poradi_++};
-        const rozsah_t r = novy.kose(z.misto, c);
+        const zaznam_t z{n->objekt, n, novy.dalsi_poradi_++};
+        const rozsah_t r = novy.kose(n->objekt, c);
         if (r.prazdny())
             continue;
         if (novy.velky(r)) {
@@ -101,7 +101,7 @@ void rejstrik_mist_t::pridano(misto_t* m, const seznam_t<misto_t>& mista, TCanva
         zapomen();
         return;
     }
-    const zaznam_t z{m, dalsi_poradi_++};
+    const zaznam_t z{m, mista.posledni, dalsi_poradi_++};
     zmeny_ = mista.zmeny;
     const rozsah_t r = kose(m, c);
     if (r.prazdny())
@@ -156,7 +156,7 @@ void rejstrik_mist_t::odebrano(const misto_t* m, const misto_t& stejne, const se
         zapomen();
 }
 
-void rejstrik_mist_t::mista_v(const TRect& oblast, std::vector<misto_t*>& out) const
+std::vector<rejstrik_mist_t::zaznam_t> rejstrik_mist_t::sber(const TRect& oblast) const
 {
     const TRect r = Intersection(oblast, obraz_);
     std::vector<zaznam_t> sber(velke_);
@@ -172,7 +172,19 @@ void rejstrik_mist_t::mista_v(const TRect& oblast, std::vector<misto_t*>& out) c
             }
     }
     std::sort(sber.begin(), sber.end(), [](const zaznam_t& a, const zaznam_t& b) { return a.poradi < b.poradi; });
-    const auto konec = std::unique(sber.begin(), sber.end(), [](const zaznam_t& a, const zaznam_t& b) { return a.poradi == b.poradi; });
-    for (auto it = sber.begin(); it != konec; ++it)
-        out.push_back(it->misto);
+    auto stejne = [](const zaznam_t& a, const zaznam_t& b) { return a.poradi == b.poradi; };
+    sber.erase(std::unique(sber.begin(), sber.end(), stejne), sber.end());
+    return sber;
+}
+
+void rejstrik_mist_t::mista_v(const TRect& oblast, std::vector<misto_t*>& out) const
+{
+    for (const zaznam_t& z : sber(oblast))
+        out.push_back(z.misto);
+}
+
+void rejstrik_mist_t::uzly_v(const TRect& oblast, std::vector<seznam_prvek_t<misto_t>*>& out) const
+{
+    for (const zaznam_t& z : sber(oblast))
+        out.push_back(z.uzel);
 }

@@ -32,10 +32,13 @@ public:
     // Appends to out, in list order and each once, every place whose box may meet oblast.
     // Only valid right after zajisti.
     void mista_v(const TRect& oblast, std::vector<misto_t*>& out) const;
+    // The same, as the nodes of mista that hold those places.
+    void uzly_v(const TRect& oblast, std::vector<seznam_prvek_t<misto_t>*>& out) const;
 
 private:
     struct zaznam_t {
         misto_t* misto;
+        seznam_prvek_t<misto_t>* uzel; // holds misto in the list; only read while misto is listed
         std::uint64_t poradi;
     };
     // The buckets a box covers, in bucket units, half open; empty when it misses the picture.
@@ -52,6 +55,8 @@ private:
     void zapomen() noexcept;
     // Removes m from one bucket; false when it is not there.
     static bool vyjmi(std::vector<zaznam_t>& kos, const misto_t* m) noexcept;
+    // The entries whose buckets oblast meets, in list order and each once.
+    std::vector<zaznam_t> sber(const TRect& oblast) const;
 
     bool platny_ = false;
     std::uint64_t zmeny_ = 0;       // the list's count of changes the index matches

@@ -39,6 +39,14 @@ struct seznam_iter_t {
         aktualni = nullptr;
     }
 
+    // Stands on n, a node of the same list, as a walk would that had just reached it.
+    void postav(prvek_t* n)
+    {
+        vynuluj();
+        aktualni = n;
+        ++aktualni->obsazeni;
+    }
+
     // Removes the current node and returns a copy of its element, owned by the caller;
     // null, changing nothing, before the first node or when another cursor stands here.
     T* odeber()

@@ -121,23 +121,17 @@ TPoint misto_t::roh_popisku(int w, int h) const
     }
 }
 
-TRect misto_t::rozsah(int w, int h) const
+TRect misto_t::rozsah(TCanvas* platno) const
 {
     // The figure's corners lie on its box, and so does the selection frame.
     const std::int64_t L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
     TRect r = SaturatedRect(std::min(L, R) - 1, std::min(T, B) - 1, std::max(L, R) + 2, std::max(T, B) + 2);
-    if (ma_popisek()) {
-        const TPoint roh = roh_popisku(w, h);
-        const std::int64_t okraj = std::int64_t(std::abs(h)) + 1;
-        r = Union(r, SaturatedRect(roh.x - okraj, roh.y - okraj, std::int64_t(roh.x) + std::max(w, 0) + okraj,
-                                   std::int64_t(roh.y) + std::max(h, 0) + okraj));
-    }
-    return r;
-}
-
-TRect misto_t::rozsah(TCanvas* platno) const
-{
     if (!ma_popisek())
-        return rozsah(0, 0);
-    return rozsah(platno->TextWidth(popisek), platno->TextHeight(popisek));
+        return r;
+    const int w = poloha_popisku == vlevo ? platno->TextWidth(popisek) : 0;
+    const int h = poloha_popisku == nad ? platno->TextHeight(popisek) : 0;
+    const TPoint roh = roh_popisku(w, h);
+    const TRect text = platno->TextBounds(popisek);
+    return Union(r, SaturatedRect(std::int64_t(roh.x) + text.Left - 1, std::int64_t(roh.y) + text.Top - 1,
+                                  std::int64_t(roh.x) + text.Right + 1, std::int64_t(roh.y) + text.Bottom + 1));
 }

@@ -36,9 +36,8 @@ public:
     bool je_misto() const override { return true; }
     virtual misto_t* kopie() const;
 
-    // The part of a picture that kresli and kresli_vybrany may change, for a label of the given
-    // size, with room for glyphs that reach a line height beyond it and a pixel to spare.
-    TRect rozsah(int sirka_popisku, int vyska_popisku) const;
+    // The part of a picture that kresli and kresli_vybrany may change on platno, wherever the
+    // label's glyphs reach, with a pixel to spare.
     TRect rozsah(TCanvas* platno) const;
 
     // Whether kresli draws a label at all.

@@ -3,11 +3,15 @@
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "graphics/bitmap.h"
+#include "graphics/qt_drawing.h"
 #include "tests/exact_polygon.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +138,83 @@ TEST_F(Canvas, TextStartsAtItsTopLeftCornerInTheFontColour)
     EXPECT_LE(left, 13);
     EXPECT_GT(red, 0);
     EXPECT_GT(c->TextWidth("HH"), c->TextWidth("H"));
+}
+
+// Glyphs of the label font that reach beyond their box of width by line height: left of the
+// start, past the width, above the line and below it.
+const char* const kGlyphsBeyondTheirBox[] = {"J", "\xC3\xAC" /* ì */, "\xC6\x92" /* ƒ */, "\xC4\x84" /* Ą */,
+                                             "\xC4\x8F" /* ď */, "\xC3\x89" /* É */, "\xC4\x8C" /* Č */,
+                                             "\xC5\x98" /* Ř */, "\xC5\xBD" /* Ž */, "\xC3\x9D" /* Ý */,
+                                             "gjpq_", "f"};
+
+// The same text drawn with a plain QPainter, as the canvas would draw it were nothing skipped.
+QImage plainText(int w, int h, int x, int y, const String& text, TFont& font)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    const QFont qfont = font.ToQFont();
+    p.setFont(qfont);
+    p.setPen(ColorToQColor(font.Color));
+    p.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
+    return image;
+}
+
+TEST_F(Canvas, TextJustOffEveryEdgeDrawsWhatQPainterDrawsOfIt)
+{
+    c->Brush->Style = bsClear;
+    int inkOutsideTheBox = 0;
+    for (const char* text : kGlyphsBeyondTheirBox) {
+        SCOPED_TRACE(text);
+        const int w = c->TextWidth(text), h = c->TextHeight(text);
+        // Starts from just inside each edge to a line height beyond it.
+        std::vector<TPoint> at;
+        for (int d = -2; d <= h + 4; ++d) {
+            at.push_back({-w - d, 10});
+            at.push_back({40 + d - 2, 10});
+            at.push_back({10, -h - d});
+            at.push_back({10, 40 + d - 2});
+        }
+        for (const TPoint& p : at) {
+            SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+            c->Brush->Style = bsSolid;
+            c->Brush->Color = clWhite;
+            c->FillRect(c->GetClipRect());
+            c->Brush->Style = bsClear;
+            c->TextOut(p.x, p.y, text);
+            const QImage plain = plainText(40, 40, p.x, p.y, text, *c->Font);
+            ASSERT_TRUE(bmp.Image() == plain);
+            const bool boxOutside = p.x + w <= 0 || p.x >= 40 || p.y + h <= 0 || p.y >= 40;
+            inkOutsideTheBox += boxOutside && plain != plainText(40, 40, -1000, -1000, text, *c->Font);
+        }
+    }
+    // Otherwise the cases above never met a glyph that draws outside its box.
+    EXPECT_GT(inkOutsideTheBox, 0);
+}
+
+TEST_F(Canvas, TextBoundsHoldEveryPixelTheTextChanges)
+{
+    c->Brush->Style = bsClear;
+    for (const char* text : kGlyphsBeyondTheirBox) {
+        SCOPED_TRACE(text);
+        const int x = 12, y = 12;
+        const QImage plain = plainText(40, 40, x, y, text, *c->Font);
+        const TRect b = c->TextBounds(text);
+        EXPECT_LE(b.Left, 0);
+        EXPECT_LE(b.Top, 0);
+        EXPECT_GE(b.Right, c->TextWidth(text));
+        EXPECT_GE(b.Bottom, c->TextHeight(text));
+        for (int py = 0; py < 40; ++py)
+            for (int px = 0; px < 40; ++px)
+                if (plain.pixel(px, py) != QColor(Qt::white).rgb()) {
+                    ASSERT_GE(px, x + b.Left);
+                    ASSERT_LT(px, x + b.Right);
+                    ASSERT_GE(py, y + b.Top);
+                    ASSERT_LT(py, y + b.Bottom);
+                }
+    }
 }
 
 } // namespace

@@ -114,6 +114,40 @@ TEST_F(MistoDrawing, LabelStandsOnItsSideAtTheGap)
     }
 }
 
+// The picture of a 10 x 10 map of height 30, with labels whose glyphs reach past the picture's
+// edge while their box of width by line height lies wholly outside it.
+TEST(MistoLabel, GlyphsThatReachIntoThePictureFromBeyondItsEdgeAreDrawnAndBounded)
+{
+    const struct {
+        const char* text;
+        TPoint stred;
+        std::uint8_t poloha;
+        int mezera;
+        std::vector<TPoint> black;
+    } cases[] = {
+        {"J", {250, 100}, vpravo, 4, {{263, 101}}},
+        {"\xC3\x89" /* É */, {100, 330}, pod, 5, {{93, 344}}},
+        {"\xC4\x8F" /* ď */, {30, 200}, vlevo, 20, {{0, 192}, {0, 193}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        TBitmap bmp;
+        bmp.SetWidth(264);
+        bmp.SetHeight(345);
+        TCanvas* c = bmp.GetCanvas();
+        misto_t m(k.stred, 20, 20, mesto, clRed, clRed, k.text, k.mezera, k.poloha);
+        m.kresli(c);
+        for (const TPoint& p : k.black)
+            EXPECT_EQ(c->GetPixel(p.x, p.y), clBlack) << p.x << ", " << p.y;
+        const TRect r = m.rozsah(c);
+        for (int y = 0; y < bmp.GetHeight(); ++y)
+            for (int x = 0; x < bmp.GetWidth(); ++x)
+                if (c->GetPixel(x, y) != clWhite) {
+                    ASSERT_TRUE(x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) << x << ", " << y;
+                }
+    }
+}
+
 TEST_F(MistoDrawing, CopyDrawsLikeItsSourceAfterTheSourceIsGone)
 {
     TBitmap other;
