@@ -40,6 +40,41 @@ bool unnamed_files_work(const QString& dir)
     return fd >= 0;
 }
 
+// Starts a save in a child process, for the caller to wait for or to kill.
+pid_t save_in_child(TBitmap& picture, const QString& target)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            picture.SaveToFile(FromQString(target));
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return pid;
+}
+
+// Removes the temporary files a killed save left beside mapa.bmp and counts them; each must be
+// named after it and, where files can be unnamed, hold the whole new picture.
+int remove_leftovers(const QTemporaryDir& temp, bool unnamed, const QByteArray& whole, int kill_number)
+{
+    int left_behind = 0;
+    for (const std::string& name : entries(temp.path())) {
+        if (name == "mapa.bmp")
+            continue;
+        const QString left = temp.filePath(QString::fromStdString(name));
+        EXPECT_TRUE(name.starts_with("mapa.bmp.") && name.ends_with(".tmp")) << name;
+        // An unnamed file is named only when whole, the moment before its rename.
+        if (unnamed) {
+            EXPECT_EQ(read_all(left), whole) << "kill " << kill_number << " left a part of a picture";
+        }
+        ++left_behind;
+        QFile::remove(left);
+    }
+    return left_behind;
+}
+
 // A kill at any moment of a save over an existing picture leaves under its name either the
 // whole old picture or the whole new one; a leftover temporary file is named after it.
 TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
@@ -70,22 +105,10 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
     int left_behind = 0;
 
     // How long one whole save takes in a child here and now.
-    const auto saved_in_child = [&](int which) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            try {
-                pictures[which].SaveToFile(FromQString(target));
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        return pid;
-    };
     auto longest = std::chrono::microseconds(0);
     for (int i = 0; i < 2; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = saved_in_child(1 - holds);
+        const pid_t pid = save_in_child(pictures[1 - holds], target);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -101,7 +124,7 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
     int ended_new = 0;
     constexpr int kKills = 40;
     for (int i = 0; i < kKills; ++i) {
-        const pid_t pid = saved_in_child(1 - holds);
+        const pid_t pid = save_in_child(pictures[1 - holds], target);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -113,18 +136,7 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
             ++ended_new;
             holds = 1 - holds;
         }
-        for (const std::string& name : entries(temp.path())) {
-            if (name == "mapa.bmp")
-                continue;
-            const QString left = temp.filePath(QString::fromStdString(name));
-            EXPECT_TRUE(name.starts_with("mapa.bmp.") && name.ends_with(".tmp")) << name;
-            // An unnamed file is named only when whole, the moment before its rename.
-            if (unnamed) {
-                EXPECT_EQ(read_all(left), bytes[1 - holds]) << "kill " << i << " left a part of a picture";
-            }
-            ++left_behind;
-            QFile::remove(left);
-        }
+        left_behind += remove_leftovers(temp, unnamed, bytes[1 - holds], i);
     }
     RecordProperty("kills_after_the_rename", ended_new);
     RecordProperty("kills_leaving_a_file", left_behind);

@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -153,20 +154,37 @@ protected:
     }
     void TearDown() override { TFileWriter::FaultsForTest = {}; }
 
+    // Saves under the fault and checks the report, the folder and the holder's bytes and mode.
+    static void expect_fault_handled(const FaultCase& c, unsigned new_mode);
+    static void expect_root_keeps_owner_and_mode();
+
     static inline TBitmap* picture = nullptr;
     static inline QByteArray new_bytes;
 };
 
-TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesItsCause)
+// Saves as the case runs: here, or in a child as the user nobody, under a file size limit or both.
+ChildEnd run_save(const std::function<void()>& save, Run run)
 {
-    ASSERT_GT(new_bytes.size(), 3'700'000);
-    const bool root = ::geteuid() == 0;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const unsigned new_mode = 0666u & ~unsigned(mask);
-    const QString long_name = QString(246, 'm') + ".bmp";
+    ChildEnd end;
+    if (run == Run::Here) {
+        try {
+            save();
+            end.exited = true;
+        } catch (const EInOutError& e) {
+            end.exited = true;
+            end.thrown = e.Message;
+        }
+    } else {
+        const bool limited = run == Run::FileLimit || run == Run::AsUserWithFileLimit;
+        end = in_child(save, run != Run::FileLimit, limited ? 1024 * 1024 : RLIM_INFINITY);
+    }
+    return end;
+}
 
-    const FaultCase cases[] = {
+// Every fault a save may meet, each in a fresh folder of its own.
+std::vector<FaultCase> fault_cases(const QString& long_name)
+{
+    return {
         {"a new file", [](const QString&, const QByteArray&) { return QString("nova.bmp"); },
          Run::Here, 0, "", "", "nova.bmp", 0},
         {"over an existing file", [](const QString& d, const QByteArray& old) {
@@ -239,79 +257,86 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
              return QString("slozka.bmp");
          }, Run::Here, EISDIR, "je to slozka", "nelze zapsat", "", 0},
     };
+}
 
-    for (const FaultCase& c : cases) {
+void FileWriterTest::expect_fault_handled(const FaultCase& c, unsigned new_mode)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString dir = temp.path();
+    ::chmod(QFile::encodeName(dir).constData(), 0777);
+    std::unique_ptr<FullDevice> device;
+    if (c.cause == ENOSPC)
+        device = std::make_unique<FullDevice>(dir + "/plny");
+    const QByteArray old = "old picture " + QByteArray(10000, 'o');
+    const QString name = c.prepare(dir, old);
+    const QString holder = dir + "/" + (*c.holder ? QString(c.holder) : name);
+    const bool existed = QFileInfo(holder).isFile();
+    const QString folder = QFileInfo(dir + "/" + name).absolutePath();
+    const std::set<std::string> before = entries(folder);
+
+    const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name)); };
+    const ChildEnd end = run_save(save, c.run);
+    ::chmod(QFile::encodeName(dir).constData(), 0777);
+    ::chmod(QFile::encodeName(dir + "/plny").constData(), 0777);
+
+    ASSERT_TRUE(end.exited) << "the save ended the process by signal " << end.signal;
+    if (c.cause == 0) {
+        EXPECT_EQ(end.thrown, "");
+        EXPECT_TRUE(same_bytes(read_all(holder), new_bytes)) << "the new picture is not complete";
+    } else {
+        EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
+        EXPECT_TRUE(end.thrown.ends_with(std::string(": ") + c.why)) << end.thrown;
+        if (existed) {
+            EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
+        }
+    }
+    std::set<std::string> expected = before;
+    if (c.cause == 0)
+        expected.insert(QFileInfo(holder).fileName().toStdString());
+    EXPECT_EQ(entries(folder), expected) << "a temporary file was left or a file was lost";
+    if (existed || c.cause == 0) {
+        EXPECT_EQ(mode_of(holder), c.mode ? c.mode : new_mode);
+    }
+    if (QString(c.what) == "through a link") {
+        EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
+    }
+    TFileWriter::FaultsForTest = {};
+}
+
+void FileWriterTest::expect_root_keeps_owner_and_mode()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("cizi.bmp");
+    write_all(path, "old");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    picture->SaveToFile(FromQString(path));
+    EXPECT_TRUE(same_bytes(read_all(path), new_bytes));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(entries(temp.path()), std::set<std::string>{"cizi.bmp"});
+}
+
+TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesItsCause)
+{
+    ASSERT_GT(new_bytes.size(), 3'700'000);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned new_mode = 0666u & ~unsigned(mask);
+    const QString long_name = QString(246, 'm') + ".bmp";
+
+    for (const FaultCase& c : fault_cases(long_name)) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir temp;
-        ASSERT_TRUE(temp.isValid());
-        const QString dir = temp.path();
-        ::chmod(QFile::encodeName(dir).constData(), 0777);
-        std::unique_ptr<FullDevice> device;
-        if (c.cause == ENOSPC)
-            device = std::make_unique<FullDevice>(dir + "/plny");
-        const QByteArray old = "old picture " + QByteArray(10000, 'o');
-        const QString name = c.prepare(dir, old);
-        const QString holder = dir + "/" + (*c.holder ? QString(c.holder) : name);
-        const bool existed = QFileInfo(holder).isFile();
-        const QString folder = QFileInfo(dir + "/" + name).absolutePath();
-        const std::set<std::string> before = entries(folder);
-
-        const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name)); };
-        ChildEnd end;
-        if (c.run == Run::Here) {
-            try {
-                save();
-                end.exited = true;
-            } catch (const EInOutError& e) {
-                end.exited = true;
-                end.thrown = e.Message;
-            }
-        } else {
-            const bool limited = c.run == Run::FileLimit || c.run == Run::AsUserWithFileLimit;
-            end = in_child(save, c.run != Run::FileLimit, limited ? 1024 * 1024 : RLIM_INFINITY);
-        }
-        ::chmod(QFile::encodeName(dir).constData(), 0777);
-        ::chmod(QFile::encodeName(dir + "/plny").constData(), 0777);
-
-        ASSERT_TRUE(end.exited) << "the save ended the process by signal " << end.signal;
-        if (c.cause == 0) {
-            EXPECT_EQ(end.thrown, "");
-            EXPECT_TRUE(same_bytes(read_all(holder), new_bytes)) << "the new picture is not complete";
-        } else {
-            EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
-            EXPECT_TRUE(end.thrown.ends_with(std::string(": ") + c.why)) << end.thrown;
-            if (existed) {
-                EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
-            }
-        }
-        std::set<std::string> expected = before;
-        if (c.cause == 0)
-            expected.insert(QFileInfo(holder).fileName().toStdString());
-        EXPECT_EQ(entries(folder), expected) << "a temporary file was left or a file was lost";
-        if (existed || c.cause == 0) {
-            EXPECT_EQ(mode_of(holder), c.mode ? c.mode : new_mode);
-        }
-        if (QString(c.what) == "through a link") {
-            EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
-        }
-        TFileWriter::FaultsForTest = {};
+        ASSERT_NO_FATAL_FAILURE(expect_fault_handled(c, new_mode));
     }
 
     // Root writes a read-only file, as a plain write would, and the file keeps its owner and mode.
-    if (root) {
-        QTemporaryDir temp;
-        const QString path = temp.filePath("cizi.bmp");
-        write_all(path, "old");
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
-        ::chmod(QFile::encodeName(path).constData(), 0444);
-        picture->SaveToFile(FromQString(path));
-        EXPECT_TRUE(same_bytes(read_all(path), new_bytes));
-        struct stat st;
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0444u);
-        EXPECT_EQ(st.st_uid, kNobody);
-        EXPECT_EQ(st.st_gid, kNobody);
-        EXPECT_EQ(entries(temp.path()), std::set<std::string>{"cizi.bmp"});
+    if (::geteuid() == 0) {
+        ASSERT_NO_FATAL_FAILURE(expect_root_keeps_owner_and_mode());
     }
 }
 

@@ -25,6 +25,57 @@
 
 namespace {
 
+// A box around everything a place draws: its box and, when it has one, its label.
+std::array<std::int64_t, 4> extent(mapa_t& mapa, const misto_t& m)
+{
+    TCanvas* c = mapa.platno;
+    std::int64_t l = m.levy_okraj(), r = m.pravy_okraj(), t = m.horni_okraj(), b = m.dolni_okraj();
+    if (m.poloha_popisku != bez_popisku && !m.popisek.empty()) {
+        const int w = c->TextWidth(m.popisek), h = c->TextHeight(m.popisek);
+        l = std::min<std::int64_t>(l, m.levy_okraj() - std::abs(m.mezera) - w);
+        r = std::max<std::int64_t>(r, m.pravy_okraj() + std::abs(m.mezera) + w);
+        t = std::min<std::int64_t>(t, m.horni_okraj() - std::abs(m.mezera) - h);
+        b = std::max<std::int64_t>(b, m.dolni_okraj() + std::abs(m.mezera) + h);
+    }
+    return std::array<std::int64_t, 4>{l - 1, t - 1, r + 1, b + 1};
+}
+
+// No cursor is left on a node other than the selected place, which is a place of the map.
+void expect_only_the_selection_occupied(const mapa_t& mapa, int step)
+{
+    const auto* sel = mapa.vybrane_misto.aktualni;
+    int occupied = 0;
+    for (auto* n = mapa.mista.prvni; n; n = n->dalsi) {
+        ASSERT_EQ(n->obsazeni, n == sel ? 0 : -1) << "step " << step;
+        occupied += n == sel;
+    }
+    ASSERT_EQ(occupied, sel ? 1 : 0) << "the selection is a place of the map, step " << step;
+    for (auto* n = mapa.hexy.prvni; n; n = n->dalsi)
+        ASSERT_EQ(n->obsazeni, -1) << "step " << step;
+}
+
+// Every place shows at the middle of its bottom edge where nothing else lies over it.
+void expect_uncovered_places_drawn(mapa_t& mapa, const TBitmap& bitmap, const std::vector<misto_t*>& all, int step)
+{
+    std::vector<std::array<std::int64_t, 4>> extents;
+    for (const misto_t* m : all)
+        extents.push_back(extent(mapa, *m));
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const misto_t& m = *all[i];
+        const int sx = m.stred.x, sy = m.dolni_okraj();
+        if (sx < 0 || sy < 0 || sx >= bitmap.GetWidth() || sy >= bitmap.GetHeight())
+            continue;
+        bool hidden = false;
+        for (std::size_t j = 0; j < all.size() && !hidden; ++j)
+            hidden = j != i && extents[j][0] <= sx && sx <= extents[j][2] && extents[j][1] <= sy
+                && sy <= extents[j][3];
+        if (!hidden) {
+            ASSERT_EQ(mapa.platno->GetPixel(sx, sy), m.stetec->Color)
+                << "place " << i << " is not drawn, step " << step;
+        }
+    }
+}
+
 // Thousands of presses of every tool at random points, in and beyond the picture, with the
 // dialogs answered at random by valid and invalid values. After every step the selection is a
 // place of the map or nothing, no cursor is left on a node it does not hold, no place was lost
@@ -65,20 +116,6 @@ TEST_F(MapaEditing, RandomPressesOfEveryToolKeepTheMapConsistent)
         return mrOk;
     };
 
-    // A box around everything a place draws: its box and, when it has one, its label.
-    auto extent = [&](const misto_t& m) {
-        TCanvas* c = mapa->platno;
-        std::int64_t l = m.levy_okraj(), r = m.pravy_okraj(), t = m.horni_okraj(), b = m.dolni_okraj();
-        if (m.poloha_popisku != bez_popisku && !m.popisek.empty()) {
-            const int w = c->TextWidth(m.popisek), h = c->TextHeight(m.popisek);
-            l = std::min<std::int64_t>(l, m.levy_okraj() - std::abs(m.mezera) - w);
-            r = std::max<std::int64_t>(r, m.pravy_okraj() + std::abs(m.mezera) + w);
-            t = std::min<std::int64_t>(t, m.horni_okraj() - std::abs(m.mezera) - h);
-            b = std::max<std::int64_t>(b, m.dolni_okraj() + std::abs(m.mezera) + h);
-        }
-        return std::array<std::int64_t, 4>{l - 1, t - 1, r + 1, b + 1};
-    };
-
     std::size_t expected_places = 0;
     for (int step = 0; step < 3000; ++step) {
         const int tool = pick(0, 4);
@@ -104,33 +141,8 @@ TEST_F(MapaEditing, RandomPressesOfEveryToolKeepTheMapConsistent)
 
         const auto all = mista();
         ASSERT_EQ(all.size(), expected_places) << "step " << step;
-        const auto* sel = mapa->vybrane_misto.aktualni;
-        int occupied = 0;
-        for (auto* n = mapa->mista.prvni; n; n = n->dalsi) {
-            ASSERT_EQ(n->obsazeni, n == sel ? 0 : -1) << "step " << step;
-            occupied += n == sel;
-        }
-        ASSERT_EQ(occupied, sel ? 1 : 0) << "the selection is a place of the map, step " << step;
-        for (auto* n = mapa->hexy.prvni; n; n = n->dalsi)
-            ASSERT_EQ(n->obsazeni, -1) << "step " << step;
-
-        std::vector<std::array<std::int64_t, 4>> extents;
-        for (const misto_t* m : all)
-            extents.push_back(extent(*m));
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const misto_t& m = *all[i];
-            const int sx = m.stred.x, sy = m.dolni_okraj();
-            if (sx < 0 || sy < 0 || sx >= bitmap.GetWidth() || sy >= bitmap.GetHeight())
-                continue;
-            bool hidden = false;
-            for (std::size_t j = 0; j < all.size() && !hidden; ++j)
-                hidden = j != i && extents[j][0] <= sx && sx <= extents[j][2] && extents[j][1] <= sy
-                    && sy <= extents[j][3];
-            if (!hidden) {
-                ASSERT_EQ(mapa->platno->GetPixel(sx, sy), m.stetec->Color)
-                    << "place " << i << " is not drawn, step " << step;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(expect_only_the_selection_occupied(*mapa, step));
+        ASSERT_NO_FATAL_FAILURE(expect_uncovered_places_drawn(*mapa, bitmap, all, step));
     }
     mapa->zrus_vyber();
 }

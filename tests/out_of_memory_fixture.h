@@ -48,6 +48,13 @@ protected:
         ShellTest::TearDown();
     }
 
+    // A map built, drawn, painted, edited with every tool and saved, as answered before; whether
+    // it opened.
+    static bool walk_a_maps_path();
+    // After one failed allocation: a report at most, every window showing its whole picture, the
+    // other map as it was, and the program still answering; leaves only the other map open.
+    void expect_at_most_one_report_and_nothing_lost(TChildForm* other, const QImage& other_picture, int& reported);
+
     // What the window shows equals its bitmap, which is the map's whole picture.
     static ::testing::AssertionResult shows_its_picture(TChildForm* child)
     {

@@ -25,6 +25,55 @@
 #include <pthread.h>
 #include <sys/resource.h>
 
+bool OutOfMemoryTest::walk_a_maps_path()
+{
+    TChildForm* child = open_as_answered();
+    if (!child)
+        return false;
+    child->Image->repaint();
+    press(MainForm->Vez);
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60));
+    press(MainForm->Sipka);
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // replaces
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects again
+    press(MainForm->Vymaz);                                               // deletes
+    press(MainForm->Sipka);
+    QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(30, 30)); // a hex: colour dialog cancelled
+    MainForm->SaveAs1->trigger();
+    child->Image->repaint();
+    return true;
+}
+
+void OutOfMemoryTest::expect_at_most_one_report_and_nothing_lost(TChildForm* other, const QImage& other_picture, int& reported)
+{
+    // A failure the library absorbs (a vector that stays larger) needs no report. Warnings
+    // may follow one: with the place never set, there is none to delete.
+    const auto reports = std::count_if(messages.begin(), messages.end(),
+                                       [](const Message& m) { return m.caption == "Tessark"; });
+    ASSERT_LE(reports, seam::fired ? 1 : 0);
+    reported += int(reports);
+    for (const Message& m : messages)
+        if (m.caption == "Tessark") {
+            EXPECT_EQ(m.text, "Nedostatek pameti");
+        }
+    for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
+        ASSERT_TRUE(shows_its_picture(static_cast<TChildForm*>(w)));
+    ASSERT_TRUE(other->Image->GetBitmap()->Image() == other_picture) << "the other map changed";
+    ASSERT_TRUE(other->mapa->mista.prvni_objekt());
+
+    // Still answering: a map opens and closes.
+    TChildForm* next = open("2", "2", "20");
+    ASSERT_TRUE(next);
+    for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
+        if (w != other)
+            w->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MainForm->MDIChildCount(), 1);
+    if (aktivni_nastroj != 0)
+        press(aktivni_nastroj == 1 ? MainForm->Sipka : aktivni_nastroj == 2 ? MainForm->Vymaz : MainForm->Vez);
+}
+
 namespace {
 
 // The whole path of a map under one failed allocation at every point: it is built, drawn,
@@ -57,31 +106,12 @@ TEST_F(OutOfMemoryTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNo
             return true;
         };
     };
-    // Returns whether the map of this run opened.
-    const auto path = [&]() {
-        TChildForm* child = open_as_answered();
-        if (!child)
-            return false;
-        child->Image->repaint();
-        press(MainForm->Vez);
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60));
-        press(MainForm->Sipka);
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // replaces
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects again
-        press(MainForm->Vymaz);                                               // deletes
-        press(MainForm->Sipka);
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(30, 30)); // a hex: colour dialog cancelled
-        MainForm->SaveAs1->trigger();
-        child->Image->repaint();
-        return true;
-    };
 
     answer();
     {
         const seam::Disarm disarm;
         seam::arm(1'000'000'000);
-        ASSERT_TRUE(path());
+        ASSERT_TRUE(walk_a_maps_path());
     }
     const long total = seam::counted;
     ASSERT_TRUE(messages.empty());
@@ -100,34 +130,10 @@ TEST_F(OutOfMemoryTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNo
         {
             const seam::Disarm disarm;
             seam::arm(n);
-            path();
+            walk_a_maps_path();
         }
         QCoreApplication::processEvents();
-        // A failure the library absorbs (a vector that stays larger) needs no report. Warnings
-        // may follow one: with the place never set, there is none to delete.
-        const auto reports = std::count_if(messages.begin(), messages.end(),
-                                           [](const Message& m) { return m.caption == "Tessark"; });
-        ASSERT_LE(reports, seam::fired ? 1 : 0);
-        reported += int(reports);
-        for (const Message& m : messages)
-            if (m.caption == "Tessark") {
-                EXPECT_EQ(m.text, "Nedostatek pameti");
-            }
-        for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
-            ASSERT_TRUE(shows_its_picture(static_cast<TChildForm*>(w)));
-        ASSERT_TRUE(other->Image->GetBitmap()->Image() == other_picture) << "the other map changed";
-        ASSERT_TRUE(other->mapa->mista.prvni_objekt());
-
-        // Still answering: a map opens and closes.
-        TChildForm* next = open("2", "2", "20");
-        ASSERT_TRUE(next);
-        for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
-            if (w != other)
-                w->close();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(MainForm->MDIChildCount(), 1);
-        if (aktivni_nastroj != 0)
-            press(aktivni_nastroj == 1 ? MainForm->Sipka : aktivni_nastroj == 2 ? MainForm->Vymaz : MainForm->Vez);
+        ASSERT_NO_FATAL_FAILURE(expect_at_most_one_report_and_nothing_lost(other, other_picture, reported));
     }
     EXPECT_GT(reported, 0);
     RecordProperty("cases_reported", reported);
