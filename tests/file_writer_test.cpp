@@ -1,5 +1,7 @@
 #include "graphics/file_writer.h"
 
+#include "file_writer_fixture.h"
+
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "graphics/bitmap.h"
@@ -27,29 +29,9 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
-
-QByteArray read_all(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void write_all(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-std::set<std::string> entries(const QString& dir)
-{
-    std::set<std::string> out;
-    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        out.insert(name.toStdString());
-    return out;
-}
 
 unsigned mode_of(const QString& path)
 {
@@ -64,16 +46,6 @@ struct ChildEnd {
     int signal = 0;
     std::string thrown;
 };
-
-constexpr uid_t kNobody = 65534;
-
-bool unnamed_files_work(const QString& dir)
-{
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY, 0600);
-    if (fd >= 0)
-        ::close(fd);
-    return fd >= 0;
-}
 
 // Runs body in a child process, as the user nobody when we are root (a plain user meets the
 // same refusals as itself), with the file size limit in bytes when one is given.
@@ -182,20 +154,37 @@ protected:
     }
     void TearDown() override { TFileWriter::FaultsForTest = {}; }
 
+    // Saves under the fault and checks the report, the folder and the holder's bytes and mode.
+    static void expect_fault_handled(const FaultCase& c, unsigned new_mode);
+    static void expect_root_keeps_owner_and_mode();
+
     static inline TBitmap* picture = nullptr;
     static inline QByteArray new_bytes;
 };
 
-TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesItsCause)
+// Saves as the case runs: here, or in a child as the user nobody, under a file size limit or both.
+ChildEnd run_save(const std::function<void()>& save, Run run)
 {
-    ASSERT_GT(new_bytes.size(), 3'700'000);
-    const bool root = ::geteuid() == 0;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const unsigned new_mode = 0666u & ~unsigned(mask);
-    const QString long_name = QString(246, 'm') + ".bmp";
+    ChildEnd end;
+    if (run == Run::Here) {
+        try {
+            save();
+            end.exited = true;
+        } catch (const EInOutError& e) {
+            end.exited = true;
+            end.thrown = e.Message;
+        }
+    } else {
+        const bool limited = run == Run::FileLimit || run == Run::AsUserWithFileLimit;
+        end = in_child(save, run != Run::FileLimit, limited ? 1024 * 1024 : RLIM_INFINITY);
+    }
+    return end;
+}
 
-    const FaultCase cases[] = {
+// Every fault a save may meet, each in a fresh folder of its own.
+std::vector<FaultCase> fault_cases(const QString& long_name)
+{
+    return {
         {"a new file", [](const QString&, const QByteArray&) { return QString("nova.bmp"); },
          Run::Here, 0, "", "", "nova.bmp", 0},
         {"over an existing file", [](const QString& d, const QByteArray& old) {
@@ -268,79 +257,86 @@ TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesIts
              return QString("slozka.bmp");
          }, Run::Here, EISDIR, "je to slozka", "nelze zapsat", "", 0},
     };
+}
 
-    for (const FaultCase& c : cases) {
+void FileWriterTest::expect_fault_handled(const FaultCase& c, unsigned new_mode)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString dir = temp.path();
+    ::chmod(QFile::encodeName(dir).constData(), 0777);
+    std::unique_ptr<FullDevice> device;
+    if (c.cause == ENOSPC)
+        device = std::make_unique<FullDevice>(dir + "/plny");
+    const QByteArray old = "old picture " + QByteArray(10000, 'o');
+    const QString name = c.prepare(dir, old);
+    const QString holder = dir + "/" + (*c.holder ? QString(c.holder) : name);
+    const bool existed = QFileInfo(holder).isFile();
+    const QString folder = QFileInfo(dir + "/" + name).absolutePath();
+    const std::set<std::string> before = entries(folder);
+
+    const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name)); };
+    const ChildEnd end = run_save(save, c.run);
+    ::chmod(QFile::encodeName(dir).constData(), 0777);
+    ::chmod(QFile::encodeName(dir + "/plny").constData(), 0777);
+
+    ASSERT_TRUE(end.exited) << "the save ended the process by signal " << end.signal;
+    if (c.cause == 0) {
+        EXPECT_EQ(end.thrown, "");
+        EXPECT_TRUE(same_bytes(read_all(holder), new_bytes)) << "the new picture is not complete";
+    } else {
+        EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
+        EXPECT_TRUE(end.thrown.ends_with(std::string(": ") + c.why)) << end.thrown;
+        if (existed) {
+            EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
+        }
+    }
+    std::set<std::string> expected = before;
+    if (c.cause == 0)
+        expected.insert(QFileInfo(holder).fileName().toStdString());
+    EXPECT_EQ(entries(folder), expected) << "a temporary file was left or a file was lost";
+    if (existed || c.cause == 0) {
+        EXPECT_EQ(mode_of(holder), c.mode ? c.mode : new_mode);
+    }
+    if (QString(c.what) == "through a link") {
+        EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
+    }
+    TFileWriter::FaultsForTest = {};
+}
+
+void FileWriterTest::expect_root_keeps_owner_and_mode()
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath("cizi.bmp");
+    write_all(path, "old");
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+    ::chmod(QFile::encodeName(path).constData(), 0444);
+    picture->SaveToFile(FromQString(path));
+    EXPECT_TRUE(same_bytes(read_all(path), new_bytes));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(entries(temp.path()), std::set<std::string>{"cizi.bmp"});
+}
+
+TEST_F(FileWriterTest, EveryFaultKeepsTheOldFileLeavesNoTemporaryFileAndNamesItsCause)
+{
+    ASSERT_GT(new_bytes.size(), 3'700'000);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const unsigned new_mode = 0666u & ~unsigned(mask);
+    const QString long_name = QString(246, 'm') + ".bmp";
+
+    for (const FaultCase& c : fault_cases(long_name)) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir temp;
-        ASSERT_TRUE(temp.isValid());
-        const QString dir = temp.path();
-        ::chmod(QFile::encodeName(dir).constData(), 0777);
-        std::unique_ptr<FullDevice> device;
-        if (c.cause == ENOSPC)
-            device = std::make_unique<FullDevice>(dir + "/plny");
-        const QByteArray old = "old picture " + QByteArray(10000, 'o');
-        const QString name = c.prepare(dir, old);
-        const QString holder = dir + "/" + (*c.holder ? QString(c.holder) : name);
-        const bool existed = QFileInfo(holder).isFile();
-        const QString folder = QFileInfo(dir + "/" + name).absolutePath();
-        const std::set<std::string> before = entries(folder);
-
-        const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name)); };
-        ChildEnd end;
-        if (c.run == Run::Here) {
-            try {
-                save();
-                end.exited = true;
-            } catch (const EInOutError& e) {
-                end.exited = true;
-                end.thrown = e.Message;
-            }
-        } else {
-            const bool limited = c.run == Run::FileLimit || c.run == Run::AsUserWithFileLimit;
-            end = in_child(save, c.run != Run::FileLimit, limited ? 1024 * 1024 : RLIM_INFINITY);
-        }
-        ::chmod(QFile::encodeName(dir).constData(), 0777);
-        ::chmod(QFile::encodeName(dir + "/plny").constData(), 0777);
-
-        ASSERT_TRUE(end.exited) << "the save ended the process by signal " << end.signal;
-        if (c.cause == 0) {
-            EXPECT_EQ(end.thrown, "");
-            EXPECT_TRUE(same_bytes(read_all(holder), new_bytes)) << "the new picture is not complete";
-        } else {
-            EXPECT_NE(end.thrown.find(c.verb), std::string::npos) << end.thrown;
-            EXPECT_TRUE(end.thrown.ends_with(std::string(": ") + c.why)) << end.thrown;
-            if (existed) {
-                EXPECT_TRUE(same_bytes(read_all(holder), old)) << "the old file was touched";
-            }
-        }
-        std::set<std::string> expected = before;
-        if (c.cause == 0)
-            expected.insert(QFileInfo(holder).fileName().toStdString());
-        EXPECT_EQ(entries(folder), expected) << "a temporary file was left or a file was lost";
-        if (existed || c.cause == 0) {
-            EXPECT_EQ(mode_of(holder), c.mode ? c.mode : new_mode);
-        }
-        if (QString(c.what) == "through a link") {
-            EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
-        }
-        TFileWriter::FaultsForTest = {};
+        ASSERT_NO_FATAL_FAILURE(expect_fault_handled(c, new_mode));
     }
 
     // Root writes a read-only file, as a plain write would, and the file keeps its owner and mode.
-    if (root) {
-        QTemporaryDir temp;
-        const QString path = temp.filePath("cizi.bmp");
-        write_all(path, "old");
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
-        ::chmod(QFile::encodeName(path).constData(), 0444);
-        picture->SaveToFile(FromQString(path));
-        EXPECT_TRUE(same_bytes(read_all(path), new_bytes));
-        struct stat st;
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0444u);
-        EXPECT_EQ(st.st_uid, kNobody);
-        EXPECT_EQ(st.st_gid, kNobody);
-        EXPECT_EQ(entries(temp.path()), std::set<std::string>{"cizi.bmp"});
+    if (::geteuid() == 0) {
+        ASSERT_NO_FATAL_FAILURE(expect_root_keeps_owner_and_mode());
     }
 }
 
@@ -386,163 +382,6 @@ TEST_F(FileWriterTest, FailedSaveNamesItsCause)
     }
     TFileWriter::FaultsForTest = {};
     EXPECT_EQ(entries(temp.path()), std::set<std::string>{});
-}
-
-// A kill at any moment of a save over an existing picture leaves under its name either the
-// whole old picture or the whole new one; a leftover temporary file is named after it.
-TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
-{
-    const hex_t vzor(0, 0, 12);
-    TBitmap pictures[2];
-    std::unique_ptr<mapa_t> maps[2];
-    for (int i = 0; i < 2; ++i) {
-        maps[i] = std::make_unique<mapa_t>(pictures[i].GetCanvas(), 200, 200, &vzor);
-        pictures[i].SetHeight(maps[i]->vyska_v_pixelech());
-        pictures[i].SetWidth(maps[i]->sirka_v_pixelech());
-        maps[i]->kresli(pictures[i].GetCanvas());
-    }
-    TCanvas* c = pictures[1].GetCanvas();
-    c->Brush->Color = clRed;
-    c->FillRect(TRect(0, 0, 300, pictures[1].GetHeight()));
-
-    QTemporaryDir temp;
-    const QString target = temp.filePath("mapa.bmp");
-    QByteArray bytes[2];
-    for (int i = 0; i < 2; ++i) {
-        pictures[i].SaveToFile(FromQString(target));
-        bytes[i] = read_all(target);
-    }
-    ASSERT_NE(bytes[0], bytes[1]);
-    int holds = 1;
-    const bool unnamed = unnamed_files_work(temp.path());
-    int left_behind = 0;
-
-    // How long one whole save takes in a child here and now.
-    const auto saved_in_child = [&](int which) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            try {
-                pictures[which].SaveToFile(FromQString(target));
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        return pid;
-    };
-    auto longest = std::chrono::microseconds(0);
-    for (int i = 0; i < 2; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = saved_in_child(1 - holds);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start));
-        holds = 1 - holds;
-    }
-
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, long(longest.count()) * 3 / 2);
-    int ended_new = 0;
-    constexpr int kKills = 40;
-    for (int i = 0; i < kKills; ++i) {
-        const pid_t pid = saved_in_child(1 - holds);
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-
-        const QByteArray now = read_all(target);
-        ASSERT_TRUE(now == bytes[0] || now == bytes[1]) << "kill " << i << " left " << now.size() << " bytes";
-        if (now == bytes[1 - holds]) {
-            ++ended_new;
-            holds = 1 - holds;
-        }
-        for (const std::string& name : entries(temp.path())) {
-            if (name == "mapa.bmp")
-                continue;
-            const QString left = temp.filePath(QString::fromStdString(name));
-            EXPECT_TRUE(name.starts_with("mapa.bmp.") && name.ends_with(".tmp")) << name;
-            // An unnamed file is named only when whole, the moment before its rename.
-            if (unnamed) {
-                EXPECT_EQ(read_all(left), bytes[1 - holds]) << "kill " << i << " left a part of a picture";
-            }
-            ++left_behind;
-            QFile::remove(left);
-        }
-    }
-    RecordProperty("kills_after_the_rename", ended_new);
-    RecordProperty("kills_leaving_a_file", left_behind);
-}
-
-// Without a writable folder the old file itself is overwritten, so a kill in the middle leaves
-// the start of the new picture over the old one: that cannot be made atomic. It is never cut
-// short, though: the name keeps at least the old file's length from the first byte written on.
-TEST(FileWriter, SaveInPlaceKilledMidwayCanMixThePicturesButNeverShortensTheFile)
-{
-    TBitmap pictures[2];
-    pictures[0].SetHeight(300);
-    pictures[0].SetWidth(400);
-    pictures[1].SetHeight(1500);
-    pictures[1].SetWidth(2000);
-    pictures[1].GetCanvas()->Brush->Color = clRed;
-    pictures[1].GetCanvas()->FillRect(TRect(0, 0, 2000, 1500));
-    QTemporaryDir temp;
-    ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
-    const QString target = temp.filePath("mapa.bmp");
-    QByteArray bytes[2];
-    for (int i = 1; i >= 0; --i) {
-        pictures[i].SaveToFile(FromQString(target));
-        bytes[i] = read_all(target);
-    }
-    ::chmod(QFile::encodeName(target).constData(), 0666);
-    ::chmod(QFile::encodeName(temp.path()).constData(), 0555);
-
-    const auto save_in_child = [&] {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-                ::_exit(2);
-            try {
-                pictures[1].SaveToFile(FromQString(target));
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        return pid;
-    };
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, 20'000);
-    int mixed = 0;
-    for (int i = 0; i < 20; ++i) {
-        write_all(target, bytes[0]);
-        const pid_t pid = save_in_child();
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the save itself failed";
-        const QByteArray now = read_all(target);
-        if (now == bytes[0] || now == bytes[1])
-            continue;
-        ++mixed;
-        ASSERT_EQ(now.size(), bytes[1].size()) << "kill " << i;
-        qsizetype same = 0;
-        while (same < now.size() && now[same] == bytes[1][same])
-            ++same;
-        // Past what was written lies the old file, then the room made for the rest.
-        for (qsizetype k = same; k < now.size(); ++k)
-            ASSERT_EQ(now[k], k < bytes[0].size() ? bytes[0][k] : '\0') << "kill " << i << " at byte " << k;
-        EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
-    }
-    ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
-    RecordProperty("kills_leaving_a_mixed_file", mixed);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell_test.h"
+#include "out_of_memory_fixture.h"
 
 #include "forms/save_picture_dialog.h"
 #include "graphics/drawing_threads.h"
@@ -68,7 +68,7 @@ bool refuse(const void* caller)
     return true;
 }
 
-void arm(long n, bool keep_failing = false)
+void arm(long n, bool keep_failing)
 {
     if (!own_base)
         locate();
@@ -81,11 +81,6 @@ void arm(long n, bool keep_failing = false)
 }
 
 void disarm() { armed = false; }
-
-// Disarms however the armed part ends, so that the test's own reporting has memory.
-struct Disarm {
-    ~Disarm() { disarm(); }
-};
 
 // The definition this one stands in front of: the library's, or the sanitizer's, which then
 // still checks that each allocation is freed the way it was made.
@@ -138,44 +133,6 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
 }
 
 namespace {
-
-class OutOfMemoryTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        // The report is where the program stops for the user; what the test records is not
-        // the program's memory.
-        TApplication::MessageBoxAnswer = [this](const String& text, const String& caption) {
-            seam::disarm();
-            messages.push_back({text, caption});
-            return IDOK;
-        };
-    }
-    void TearDown() override
-    {
-        seam::disarm();
-        ShellTest::TearDown();
-    }
-
-    // What the window shows equals its bitmap, which is the map's whole picture.
-    static ::testing::AssertionResult shows_its_picture(TChildForm* child)
-    {
-        TBitmap* bitmap = child->Image->GetBitmap();
-        if (!child->mapa)
-            return ::testing::AssertionFailure() << "a window without its map";
-        if (bitmap->GetWidth() != child->mapa->sirka_v_pixelech()
-            || bitmap->GetHeight() != child->mapa->vyska_v_pixelech() || bitmap->GetWidth() == 0)
-            return ::testing::AssertionFailure() << "a bitmap of " << bitmap->GetWidth() << " x "
-                                                 << bitmap->GetHeight();
-        const QImage shown = child->Image->grab(QRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight())).toImage();
-        const seam::Disarm disarm;
-        const QImage drawn = bitmap->Image().convertToFormat(shown.format());
-        if (shown != drawn)
-            return ::testing::AssertionFailure() << "the window does not show its picture";
-        return ::testing::AssertionSuccess();
-    }
-};
 
 // Nothing the report of running out of memory needs may be allocated: with every allocation
 // refused from the throw on, the report still comes, once, and the program goes on.
@@ -268,233 +225,6 @@ TEST_F(OutOfMemoryTest, MapThatOpenedIsPaintedWithoutNewMemory)
         QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(100, 100));
         press(MainForm->Vez);
     }
-}
-
-// The whole path of a map under one failed allocation at every point: it is built, drawn,
-// painted, edited and saved beside another open map. Each case ends with at most one report
-// (none where the library absorbs the failure), every open window showing its whole picture, the
-// other map as it was, and the program answering.
-TEST_F(OutOfMemoryTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothing)
-{
-    TChildForm* other = open("4", "5", "24");
-    ASSERT_TRUE(other);
-    press(MainForm->Vez);
-    misto_answer = mrOk;
-    QTest::mouseClick(other->Image, Qt::LeftButton, {}, QPoint(40, 40));
-    press(MainForm->Vez);
-    ASSERT_TRUE(other->mapa->mista.prvni_objekt());
-    const QImage other_picture = other->Image->GetBitmap()->Image().copy();
-    QTemporaryDir dir;
-    const String saved_name = FromQString(dir.filePath("mapa.bmp"));
-
-    // Nothing the test itself does on the way allocates in its own code.
-    const auto answer = [&] {
-        mapa_answer = [] {
-            MapaDlg->VyskaEdit->setText("6");
-            MapaDlg->SirkaEdit->setText("7");
-            MapaDlg->HexEdit->setText("20");
-            return mrOk;
-        };
-        TSavePictureDialog::ExecuteAnswer = [&](TSavePictureDialog& d) {
-            d.FileName = saved_name;
-            return true;
-        };
-    };
-    // Returns whether the map of this run opened.
-    const auto path = [&]() {
-        TChildForm* child = open_as_answered();
-        if (!child)
-            return false;
-        child->Image->repaint();
-        press(MainForm->Vez);
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60));
-        press(MainForm->Sipka);
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // replaces
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects again
-        press(MainForm->Vymaz);                                               // deletes
-        press(MainForm->Sipka);
-        QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(30, 30)); // a hex: colour dialog cancelled
-        MainForm->SaveAs1->trigger();
-        child->Image->repaint();
-        return true;
-    };
-
-    answer();
-    {
-        const seam::Disarm disarm;
-        seam::arm(1'000'000'000);
-        ASSERT_TRUE(path());
-    }
-    const long total = seam::counted;
-    ASSERT_TRUE(messages.empty());
-    ASSERT_GT(total, 20);
-    ASSERT_TRUE(QFile::exists(dir.filePath("mapa.bmp")));
-    MainForm->ActiveMDIChild()->close();
-    press(MainForm->Sipka);
-
-    // Every allocation of a short path, a spread of them on a long one.
-    const long step = std::max(1L, total / 1500);
-    int reported = 0;
-    for (long n = 1; n <= total; n += step) {
-        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
-        messages.clear();
-        answer();
-        {
-            const seam::Disarm disarm;
-            seam::arm(n);
-            path();
-        }
-        QCoreApplication::processEvents();
-        // A failure the library absorbs (a vector that stays larger) needs no report. Warnings
-        // may follow one: with the place never set, there is none to delete.
-        const auto reports = std::count_if(messages.begin(), messages.end(),
-                                           [](const Message& m) { return m.caption == "Tessark"; });
-        ASSERT_LE(reports, seam::fired ? 1 : 0);
-        reported += int(reports);
-        for (const Message& m : messages)
-            if (m.caption == "Tessark") {
-                EXPECT_EQ(m.text, "Nedostatek pameti");
-            }
-        for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
-            ASSERT_TRUE(shows_its_picture(static_cast<TChildForm*>(w)));
-        ASSERT_TRUE(other->Image->GetBitmap()->Image() == other_picture) << "the other map changed";
-        ASSERT_TRUE(other->mapa->mista.prvni_objekt());
-
-        // Still answering: a map opens and closes.
-        TChildForm* next = open("2", "2", "20");
-        ASSERT_TRUE(next);
-        for (QMdiSubWindow* w : MainForm->ClientArea->subWindowList())
-            if (w != other)
-                w->close();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(MainForm->MDIChildCount(), 1);
-        if (aktivni_nastroj != 0)
-            press(aktivni_nastroj == 1 ? MainForm->Sipka : aktivni_nastroj == 2 ? MainForm->Vymaz : MainForm->Vez);
-    }
-    EXPECT_GT(reported, 0);
-    RecordProperty("cases_reported", reported);
-}
-
-// Ends the process with a report when the body has not returned in time: a drawing that waits
-// for a thread which never comes would otherwise hang the suite.
-void within_seconds(int seconds, const std::function<void()>& body)
-{
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
-            std::fputs("the drawing waits for a thread that was never created\n", stderr);
-            std::_Exit(1);
-        }
-    });
-    body();
-    {
-        const std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
-}
-
-// With no thread to be had, big fills, conversions and a big map's window, scroll bars and all,
-// are still drawn: every thread Qt's drawing hands work to exists from start-up.
-TEST_F(OutOfMemoryTest, DrawingNeverWaitsForAThreadThatCannotBeCreated)
-{
-    QImage big(3000, 2000, QImage::Format_ARGB32);
-    big.fill(Qt::white);
-    within_seconds(60, [&] {
-        thread_seam::refuse = true;
-        for (int i = 0; i < 3; ++i) {
-            QPainter painter(&big);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setBrush(QColor(10 * i, 100, 200, 128));
-            painter.drawEllipse(QRect(0, 0, 3000, 2000));
-            painter.end();
-            EXPECT_EQ(big.convertToFormat(QImage::Format_RGB888).size(), big.size());
-            EXPECT_EQ(big.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).size(), QSize(1500, 1000));
-        }
-        TChildForm* child = open("100", "150", "30");
-        EXPECT_TRUE(child);
-        if (child) {
-            MainForm->showMaximized();
-            child->Image->repaint();
-            for (QScrollBar* bar : MainForm->ClientArea->findChildren<QScrollBar*>())
-                bar->repaint();
-            EXPECT_TRUE(shows_its_picture(child));
-        }
-        thread_seam::refuse = false;
-    });
-    EXPECT_EQ(QThreadPool::globalInstance()->expiryTimeout(), -1);
-}
-
-// Where not even the first thread can be made, starting the pool says so instead of waiting.
-TEST(DrawingThreads, StartingWithoutThreadsIsRefusedInTime)
-{
-    // The pool waits for its lost thread for ever, so it is never destroyed.
-    static QThreadPool* const starved = new QThreadPool;
-    thread_seam::refuse = true;
-    const auto start = std::chrono::steady_clock::now();
-    const bool started = TDrawingThreads::Start(*starved, 300);
-    thread_seam::refuse = false;
-    EXPECT_FALSE(started);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    QThreadPool fresh;
-    EXPECT_TRUE(TDrawingThreads::Start(fresh));
-}
-
-// The address space the process holds now, in bytes.
-rlim_t address_space()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return rlim_t(line.mid(7).trimmed().split(' ').constFirst().toULongLong()) << 10;
-    return 0;
-}
-
-// Under a real address space limit: a map that does not fit is refused, and the save dialog
-// opened after the refusal still opens and paints its field and buttons.
-TEST_F(OutOfMemoryTest, AfterAMapIsRefusedForMemoryTheSaveDialogOpensAndPaints)
-{
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
-#endif
-    rlimit before;
-    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    const rlim_t now = address_space();
-    ASSERT_GT(now, 0u);
-    // Room for one map of about 116 MB with the reserve's worth beside it, not for two.
-    const rlimit limited{now + (rlim_t(200) << 20), before.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
-    TChildForm* first = open("200", "200", "30");
-    TChildForm* second = first ? open("200", "200", "30") : nullptr;
-    QImage painted;
-    bool typed_shown = false;
-    QTimer::singleShot(500, [&] {
-        if (auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            painted = shown->grab().toImage();
-            if (auto* typed = shown->findChild<QLineEdit*>("fileNameEdit"))
-                typed_shown = !typed->grab().toImage().isNull();
-            shown->reject();
-        }
-    });
-    TSavePictureDialog::ExecuteAnswer = nullptr;
-    if (first)
-        MainForm->SaveAs1->trigger();
-    ::setrlimit(RLIMIT_AS, &before);
-
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(second);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find("se nevejde do pameti"), std::string::npos) << messages[0].text;
-    EXPECT_FALSE(painted.isNull()) << "the save dialog did not open or paint";
-    EXPECT_TRUE(typed_shown);
-    EXPECT_TRUE(shows_its_picture(first));
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+#include "out_of_memory_fixture.h"
+
+#include "forms/save_picture_dialog.h"
+#include "graphics/drawing_threads.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QTimer>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThreadPool>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <dlfcn.h>
+#include <new>
+#include <pthread.h>
+#include <sys/resource.h>
+
+namespace {
+
+// Ends the process with a report when the body has not returned in time: a drawing that waits
+// for a thread which never comes would otherwise hang the suite.
+void within_seconds(int seconds, const std::function<void()>& body)
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
+            std::fputs("the drawing waits for a thread that was never created\n", stderr);
+            std::_Exit(1);
+        }
+    });
+    body();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+}
+
+// With no thread to be had, big fills, conversions and a big map's window, scroll bars and all,
+// are still drawn: every thread Qt's drawing hands work to exists from start-up.
+TEST_F(OutOfMemoryTest, DrawingNeverWaitsForAThreadThatCannotBeCreated)
+{
+    QImage big(3000, 2000, QImage::Format_ARGB32);
+    big.fill(Qt::white);
+    within_seconds(60, [&] {
+        thread_seam::refuse = true;
+        for (int i = 0; i < 3; ++i) {
+            QPainter painter(&big);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(10 * i, 100, 200, 128));
+            painter.drawEllipse(QRect(0, 0, 3000, 2000));
+            painter.end();
+            EXPECT_EQ(big.convertToFormat(QImage::Format_RGB888).size(), big.size());
+            EXPECT_EQ(big.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).size(), QSize(1500, 1000));
+        }
+        TChildForm* child = open("100", "150", "30");
+        EXPECT_TRUE(child);
+        if (child) {
+            MainForm->showMaximized();
+            child->Image->repaint();
+            for (QScrollBar* bar : MainForm->ClientArea->findChildren<QScrollBar*>())
+                bar->repaint();
+            EXPECT_TRUE(shows_its_picture(child));
+        }
+        thread_seam::refuse = false;
+    });
+    EXPECT_EQ(QThreadPool::globalInstance()->expiryTimeout(), -1);
+}
+
+// Where not even the first thread can be made, starting the pool says so instead of waiting.
+TEST(DrawingThreads, StartingWithoutThreadsIsRefusedInTime)
+{
+    // The pool waits for its lost thread for ever, so it is never destroyed.
+    static QThreadPool* const starved = new QThreadPool;
+    thread_seam::refuse = true;
+    const auto start = std::chrono::steady_clock::now();
+    const bool started = TDrawingThreads::Start(*starved, 300);
+    thread_seam::refuse = false;
+    EXPECT_FALSE(started);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    QThreadPool fresh;
+    EXPECT_TRUE(TDrawingThreads::Start(fresh));
+}
+
+} // namespace
