@@ -1,39 +1,21 @@
-#include "cold_open_bench.h"
+// Opening the height-16 map after the machine has been idle a few seconds, against a first
+// touch, after the same pause, of as many freshly mapped bytes in ordinary pages as the open
+// leaves resident: what a user who pauses before opening waits for.
 
-#include "bench_timing.h"
-#include "graphics/bitmap.h"
-#include "model/hex.h"
-#include "model/mapa.h"
+#include "bench/bench.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <malloc.h>
-#include <memory>
 #include <sys/mman.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-constexpr int kPairs = 7;
+constexpr int kColdPairs = 7;
 // Long enough for memory given back to be handed on by the system, as it is when a user pauses.
 constexpr auto kIdle = std::chrono::seconds(3);
-
-struct Case {
-    const char* name;
-    int rows, cols, height;
-};
-
-double residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
 
 void idle()
 {
@@ -41,21 +23,13 @@ void idle()
     std::this_thread::sleep_for(kIdle);
 }
 
-// What the map window does from the new-map dialog's values to the first full picture, timed
-// without the close that follows; the bytes it left resident.
+// The open alone, without the close that follows; the bytes it left resident.
 double open(const Case& c, double& seconds)
 {
-    const double before = residentBytes();
-    const auto start = std::chrono::steady_clock::now();
-    TBitmap bitmap;
-    const hex_t vzor(0, 0, c.height);
-    const auto mapa = std::make_unique<mapa_t>(bitmap.GetCanvas(), c.rows, c.cols, &vzor);
-    bitmap.SetHeight(mapa->vyska_v_pixelech());
-    bitmap.SetWidth(mapa->sirka_v_pixelech());
-    mapa->kresli(bitmap.GetCanvas());
-    (void)bitmap.Image().constBits();
-    seconds = bench_timing::since(start);
-    return residentBytes() - before;
+    const double before = ResidentBytes();
+    std::unique_ptr<Window> w;
+    seconds = Seconds([&] { w = OpenMap(c, Look::kBare); });
+    return ResidentBytes() - before;
 }
 
 // The floor: as many bytes freshly mapped in ordinary pages, each written once.
@@ -67,38 +41,38 @@ double firstTouch(std::size_t bytes)
         return 0;
     madvise(block, bytes, MADV_NOHUGEPAGE);
     std::memset(block, 0xFF, bytes);
-    const double s = bench_timing::since(start);
+    const double s = Since(start);
     munmap(block, bytes);
     return s;
 }
 
 // Open and floor take turns at going first, each after its own pause.
-void measure(const Case& c)
+void openCold(const Case& c, std::vector<Line>& lines)
 {
-    using bench_timing::median;
     double seconds = 0;
     double bytes = open(c, seconds);
-    std::vector<double> ratios, openMs, floorMs;
-    for (int k = 0; k < kPairs; ++k) {
+    std::vector<double> ratios, opens, floors;
+    for (int k = 0; k < kColdPairs; ++k) {
         double ours = 0, floor = 0;
         for (int turn = 0; turn < 2; ++turn) {
             idle();
-            if ((turn == 0) == (k % 2 == 0)) {
+            if ((turn == 0) == (k % 2 == 0))
                 bytes = open(c, ours);
-            } else {
+            else
                 floor = firstTouch(std::size_t(bytes));
-            }
         }
         if (floor > 0)
             ratios.push_back(ours / floor);
-        openMs.push_back(ours * 1000);
-        floorMs.push_back(floor * 1000);
+        opens.push_back(ours);
+        floors.push_back(floor);
     }
-    std::printf("# %s open after %llds idle: %.0f ms, first touch of %.0f MB %.0f ms\n", c.name,
-                static_cast<long long>(kIdle.count()), median(openMs), bytes / 1e6, median(floorMs));
-    std::printf("open_cold_ratio_%s %.2f\n", c.name, median(ratios));
+    std::printf("# %s open after %llds idle: %.0f ms, first touch of %.0f MB %.0f ms\n", c.name.c_str(),
+                static_cast<long long>(kIdle.count()), Median(opens) * 1000, bytes / 1e6, Median(floors) * 1000);
+    lines.push_back({150, "open_cold_ratio_" + c.name, Median(ratios), 2});
 }
 
-} // namespace
+const bool added = AddPart(150, "open_cold", [](const Sizes& sizes, std::vector<Line>& lines) {
+    openCold(sizes.large16, lines);
+});
 
-void PrintOpenColdRatio() { measure(Case{"999x999_h16", 999, 999, 16}); }
+} // namespace

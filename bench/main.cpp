@@ -9,8 +9,6 @@
 // always measured on 999 x 999 hexes of height 16, the maps users paint on hexes of height 8.
 
 #include "bench/bench.h"
-#include "bench/cold_open_bench.h"
-#include "bench/search_bench.h"
 
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
@@ -40,9 +38,5 @@ int main(int argc, char** argv)
     const Case small{"100x100_h30", 100, 100, 30}, large8{"999x999_h8", 999, 999, 8};
     const Case large16{"999x999_h16", 999, 999, 16};
     RunParts(Sizes{small, h16 ? large16 : large8, large16}, only);
-    if (only.empty() || only == "search")
-        PrintSearchRatio();
-    if (only.empty() || only == "open_cold")
-        PrintOpenColdRatio();
     return 0;
 }

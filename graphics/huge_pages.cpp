@@ -1,11 +1,24 @@
 #include "graphics/huge_pages.h"
 
+#include "graphics/recent_release.h"
+
 #include <cstdint>
 #include <cstdlib>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+
+namespace {
+
+// Never destroyed: a map in a static may be given back after it would be.
+TRecentRelease& recent()
+{
+    static auto* released = new TRecentRelease;
+    return *released;
+}
+
+} // namespace
 
 // A huge page only comes to a region that starts on one, so a little more is mapped and the
 // ends are cut off.
@@ -22,6 +35,8 @@ void* MapHugePages(std::size_t bytes)
         munmap(start, std::size_t(block - start));
     if (block + bytes < end)
         munmap(block + bytes, std::size_t(end - (block + bytes)));
+    if (recent().Take(bytes, TRecentRelease::Clock::now()))
+        madvise(block, bytes, MADV_HUGEPAGE);
     return block;
 #else
     return std::calloc(1, bytes);
@@ -42,6 +57,7 @@ void UnmapHugePages(void* block, std::size_t bytes) noexcept
 {
 #ifdef __linux__
     munmap(block, bytes);
+    recent().Released(bytes, TRecentRelease::Clock::now());
 #else
     (void)bytes;
     std::free(block);

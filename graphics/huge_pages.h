@@ -4,10 +4,11 @@
 
 // Fresh memory for the few large blocks that a big map needs, mapped when asked for and unmapped
 // when given back, so it reads zero and is never memory an old map left behind. It starts on a
-// huge page, so a system that gives huge pages unasked may give them here; none is asked for:
-// where free memory is handed back to a host, or has to be compacted first, the first touch of a
-// huge page waits several times as long as that of ordinary pages. Null when the system has none
-// to give.
+// huge page and asks for huge pages only when memory as large was given back moments before
+// (see TRecentRelease): that is free in whole huge pages, so a map opened after another is
+// brought in several times faster. Otherwise huge pages may first have to be compacted, or
+// fetched back from a host the system handed them to, and wait several times as long as
+// ordinary pages. Null when the system has none to give.
 inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 void* MapHugePages(std::size_t bytes);
