@@ -217,6 +217,42 @@ TEST_F(Canvas, TextBoundsHoldEveryPixelTheTextChanges)
     }
 }
 
+// The canvas keeps what it measured of a text; a font changed between two texts must change
+// both their measures and their pixels, the colour alone only the pixels.
+TEST_F(Canvas, TextAfterAChangeOfFontIsMeasuredAndDrawnInTheNewFont)
+{
+    c->Brush->Style = bsClear;
+    const struct {
+        const char* name;
+        void (*change)(TFont&);
+    } changes[] = {
+        {"size", [](TFont& f) { f.Height = -20; }},
+        {"bold", [](TFont& f) { f.Style = fsBold; }},
+        {"face", [](TFont& f) { f.Name = "DejaVu Serif"; }},
+        {"colour", [](TFont& f) { f.Color = clBlue; }},
+    };
+    for (const auto& k : changes) {
+        SCOPED_TRACE(k.name);
+        *c->Font = TFont();
+        const String text = "Wm";
+        c->TextOut(2, 2, text);
+        const TRect before = c->TextBounds(text);
+        k.change(*c->Font);
+        c->Brush->Style = bsSolid;
+        c->Brush->Color = clWhite;
+        c->FillRect(c->GetClipRect());
+        c->Brush->Style = bsClear;
+        c->TextOut(2, 2, text);
+        ASSERT_TRUE(bmp.Image() == plainText(40, 40, 2, 2, text, *c->Font));
+        const QFontMetrics metrics(c->Font->ToQFont());
+        EXPECT_EQ(c->TextWidth(text), metrics.horizontalAdvance(ToQString(text)));
+        EXPECT_EQ(c->TextHeight(text), metrics.height());
+        if (std::string(k.name) != "colour") {
+            EXPECT_NE(c->TextBounds(text), before);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
