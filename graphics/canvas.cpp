@@ -270,7 +270,11 @@ void TCanvas::TextOut(int x, int y, const String& text)
         painter_font_ = metrics.Generation();
     }
     p.setPen(ColorToQColor(Font->Color));
-    p.drawText(x, y + metrics.Ascent(), ToQString(text));
+    // QPainter lines a laid-out text other than it lines the text itself.
+    if (Font->Style & (fsUnderline | fsStrikeOut))
+        p.drawText(x, y + metrics.Ascent(), ToQString(text));
+    else
+        p.drawStaticText(x, y, m.laid);
     changed(left, top, right, bottom);
 }
 

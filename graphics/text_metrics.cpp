@@ -37,5 +37,8 @@ const TTextMetrics::Measures& TTextMetrics::Of(const String& text)
             m.bounds = TRect(std::min(0, ink.left()), std::min(0, ink.top()), std::max(m.advance, ink.right() + 1),
                              std::max(h, ink.bottom() + 1));
     }
+    m.laid = QStaticText(qtext);
+    m.laid.setTextFormat(Qt::PlainText);
+    m.laid.prepare(QTransform(), qfont_);
     return texts_.emplace(text, m).first->second;
 }

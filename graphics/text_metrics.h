@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QStaticText>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,8 @@ public:
     struct Measures {
         int advance = 0;
         TRect bounds;
+        // The text laid out once, as plain text.
+        QStaticText laid;
     };
 
     // The font of the measures that follow; the texts kept are dropped when its face, size or
