@@ -4,7 +4,6 @@
 #include "graphics/qt_drawing.h"
 #include "graphics/engine/stamp_engine.h"
 
-#include <QFontMetrics>
 #include <QPolygon>
 #include <QPolygonF>
 #include <algorithm>
@@ -82,6 +81,7 @@ QPainter* TCanvas::painter()
     stamps_->Finish();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(target_);
+        painter_font_ = 0;
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, false);
     }
@@ -242,29 +242,20 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     changed(left, top, std::int64_t(right) + 1, std::int64_t(bottom) + 1);
 }
 
-namespace {
-
-// Some glyphs reach beyond their advance, or above or below the line.
-TRect textBounds(const QFontMetrics& metrics, const QString& text)
+TTextMetrics& TCanvas::texts()
 {
-    const QRect ink = metrics.boundingRect(text).translated(0, metrics.ascent());
-    const int w = metrics.horizontalAdvance(text), h = metrics.height();
-    if (ink.isEmpty())
-        return TRect(0, 0, w, h);
-    return TRect(std::min(0, ink.left()), std::min(0, ink.top()), std::max(w, ink.right() + 1),
-                 std::max(h, ink.bottom() + 1));
+    texts_.Use(*Font);
+    return texts_;
 }
-
-} // namespace
 
 void TCanvas::TextOut(int x, int y, const String& text)
 {
     if (!drawable() || text.empty())
         return;
-    const QString qtext = ToQString(text);
-    const QFont qfont = Font->ToQFont();
-    const QFontMetrics metrics(qfont);
-    const TRect b = textBounds(metrics, qtext);
+    TTextMetrics& metrics = texts();
+    const TTextMetrics::Measures& m = metrics.Of(text);
+    const TRect b = m.bounds;
+    const int advance = m.advance;
     const std::int64_t left = std::int64_t(x) + b.Left, top = std::int64_t(y) + b.Top;
     const std::int64_t right = std::int64_t(x) + b.Right, bottom = std::int64_t(y) + b.Bottom;
     // Text that changes nothing on the picture is skipped, which also keeps its coordinates in range.
@@ -273,10 +264,17 @@ void TCanvas::TextOut(int x, int y, const String& text)
     QPainter& p = *painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (Brush->Style != bsClear)
-        p.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), ColorToQColor(Brush->Color));
-    p.setFont(qfont);
+        p.fillRect(QRect(x, y, advance, metrics.Height()), ColorToQColor(Brush->Color));
+    if (painter_font_ != metrics.Generation()) {
+        p.setFont(metrics.Font());
+        painter_font_ = metrics.Generation();
+    }
     p.setPen(ColorToQColor(Font->Color));
-    p.drawText(x, y + metrics.ascent(), qtext);
+    // QPainter lines a laid-out text other than it lines the text itself.
+    if (Font->Style & (fsUnderline | fsStrikeOut))
+        p.drawText(x, y + metrics.Ascent(), ToQString(text));
+    else
+        p.drawStaticText(x, y, m.laid);
     changed(left, top, right, bottom);
 }
 
@@ -284,18 +282,15 @@ TRect TCanvas::TextBounds(const String& text)
 {
     if (text.empty())
         return TRect();
-    return textBounds(QFontMetrics(Font->ToQFont()), ToQString(text));
+    return texts().Of(text).bounds;
 }
 
-int TCanvas::TextWidth(const String& text)
-{
-    return QFontMetrics(Font->ToQFont()).horizontalAdvance(ToQString(text));
-}
+int TCanvas::TextWidth(const String& text) { return text.empty() ? 0 : texts().Of(text).advance; }
 
 int TCanvas::TextHeight(const String& text)
 {
     (void)text;
-    return QFontMetrics(Font->ToQFont()).height();
+    return texts().Height();
 }
 
 void TCanvas::FillRect(const TRect& rect)

@@ -7,6 +7,7 @@
 #include "graphics/point.h"
 #include "graphics/rect.h"
 #include "graphics/text.h"
+#include "graphics/text_metrics.h"
 
 #include <QImage>
 #include <QPainter>
@@ -72,6 +73,7 @@ private:
     bool drawable() const;
     void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     std::uint32_t* pixels();
+    TTextMetrics& texts();
     void closeCorners(const TPoint* points, int count, bool extended);
     void polygonAgain(const TPoint* points, int last_index);
     void tell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
@@ -85,5 +87,9 @@ private:
     TFont font_;
     QImage* target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
+    // The measures of the texts drawn lately, and the generation of their font that the
+    // painter holds (0 for none).
+    TTextMetrics texts_;
+    std::uint64_t painter_font_ = 0;
     std::unique_ptr<TStampEngine> stamps_;
 };

@@ -217,6 +217,66 @@ TEST_F(Canvas, TextBoundsHoldEveryPixelTheTextChanges)
     }
 }
 
+// The canvas lays a text out once and draws it from that; every text and style must come out
+// as QPainter draws the text itself, at every place after the first from what was kept.
+TEST_F(Canvas, TextKeptFromAnEarlierDrawingComesOutAsQPainterDrawsIt)
+{
+    const char* const texts[] = {"AV To Wa", "a\tb", "a\nb", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" /* Hebrew */,
+                                 "ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7" /* Arabic */, "e\xCC\x81" /* e + acute */,
+                                 "<b>x</b> &amp;", "  lead", "fi ffl"};
+    const std::uint8_t styles[] = {0, fsBold, fsItalic, fsUnderline, fsStrikeOut, fsBold | fsUnderline | fsStrikeOut};
+    bmp.SetWidth(120);
+    for (std::uint8_t style : styles)
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " style " + std::to_string(style));
+            c->Font->Style = style;
+            for (const TPoint at : {TPoint{1, 5}, TPoint{-3, 22}, TPoint{117, 30}}) {
+                c->Brush->Style = bsSolid;
+                c->Brush->Color = clWhite;
+                c->FillRect(c->GetClipRect());
+                c->Brush->Style = bsClear;
+                c->TextOut(at.x, at.y, text);
+                ASSERT_TRUE(bmp.Image() == plainText(120, 40, at.x, at.y, text, *c->Font)) << at.x;
+            }
+        }
+}
+
+// The canvas keeps what it measured of a text; a font changed between two texts must change
+// both their measures and their pixels, the colour alone only the pixels.
+TEST_F(Canvas, TextAfterAChangeOfFontIsMeasuredAndDrawnInTheNewFont)
+{
+    c->Brush->Style = bsClear;
+    const struct {
+        const char* name;
+        void (*change)(TFont&);
+    } changes[] = {
+        {"size", [](TFont& f) { f.Height = -20; }},
+        {"bold", [](TFont& f) { f.Style = fsBold; }},
+        {"face", [](TFont& f) { f.Name = "DejaVu Serif"; }},
+        {"colour", [](TFont& f) { f.Color = clBlue; }},
+    };
+    for (const auto& k : changes) {
+        SCOPED_TRACE(k.name);
+        *c->Font = TFont();
+        const String text = "Wm";
+        c->TextOut(2, 2, text);
+        const TRect before = c->TextBounds(text);
+        k.change(*c->Font);
+        c->Brush->Style = bsSolid;
+        c->Brush->Color = clWhite;
+        c->FillRect(c->GetClipRect());
+        c->Brush->Style = bsClear;
+        c->TextOut(2, 2, text);
+        ASSERT_TRUE(bmp.Image() == plainText(40, 40, 2, 2, text, *c->Font));
+        const QFontMetrics metrics(c->Font->ToQFont());
+        EXPECT_EQ(c->TextWidth(text), metrics.horizontalAdvance(ToQString(text)));
+        EXPECT_EQ(c->TextHeight(text), metrics.height());
+        if (std::string(k.name) != "colour") {
+            EXPECT_NE(c->TextBounds(text), before);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
