@@ -167,8 +167,7 @@ void TMainForm::build_tool_bar()
     // only the pressed button's handler runs.
     Nastroje = new QActionGroup(this);
     Nastroje->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const auto tool = [this](const char* caption, const char* picture, const char* hint,
-                             void (TMainForm::*click)()) {
+    const auto tool = [this](const char* caption, const char* picture, const char* hint, void (TMainForm::*click)()) {
         QAction* action = Nastroje->addAction(QIcon(QString(":/icons/") + picture + ".png"), caption);
         action->setCheckable(true);
         set_hint(action, hint);

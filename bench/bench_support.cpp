@@ -23,8 +23,8 @@ void addPlacesOnEveryTenthCell(mapa_t& mapa)
     int i = 0;
     for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i)
         if (i % 10 == 0)
-            mapa.mista.pridej(new misto_t(n->objekt->stred, 20, 20, (i / 10) % 2 ? vez : mesto, clMaroon, clMaroon,
-                                          "", 0, bez_popisku));
+            mapa.mista.pridej(new misto_t(n->objekt->stred, 20, 20, (i / 10) % 2 ? vez : mesto, clMaroon, clMaroon, "",
+                                          0, bez_popisku));
 }
 
 // Some of the cells, each chance in a hundred, filled with one of the given colours or, with
@@ -65,8 +65,8 @@ void addRandomPlaces(mapa_t& mapa, int width, int height, std::mt19937& random)
         const int h = 10 + int(random() % 51), w = 10 + int(random() % 51);
         const TColor colour = random() & 0xFFFFFF;
         const String label = randomLabel(random);
-        mapa.mista.pridej(new misto_t(at, h, w, random() % 2 ? vez : mesto, colour, colour, label,
-                                      int(random() % 11), sides[random() % 4]));
+        mapa.mista.pridej(new misto_t(at, h, w, random() % 2 ? vez : mesto, colour, colour, label, int(random() % 11),
+                                      sides[random() % 4]));
     }
 }
 

@@ -71,8 +71,7 @@ void openCold(const Case& c, std::vector<Line>& lines)
     lines.push_back({150, "open_cold_ratio_" + c.name, Median(ratios), 2});
 }
 
-const bool added = AddPart(150, "open_cold", [](const Sizes& sizes, std::vector<Line>& lines) {
-    openCold(sizes.large16, lines);
-});
+const bool added
+    = AddPart(150, "open_cold", [](const Sizes& sizes, std::vector<Line>& lines) { openCold(sizes.large16, lines); });
 
 } // namespace

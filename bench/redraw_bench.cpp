@@ -45,8 +45,10 @@ void measure(const Case& c, std::vector<Line>& lines, int fillRank, int memsetRa
 {
     auto w = OpenMap(c, Look::kPlaces);
     const int n = repeats(c);
-    const Paired fill = Pairs(kPairs, [&] { return redraws(*w, n); }, [&] { return fills(*w, n); });
-    const Paired set = Pairs(kPairs, [&] { return redraws(*w, n); }, [&] { return memsets(*w, n); });
+    const Paired fill = Pairs(
+        kPairs, [&] { return redraws(*w, n); }, [&] { return fills(*w, n); });
+    const Paired set = Pairs(
+        kPairs, [&] { return redraws(*w, n); }, [&] { return memsets(*w, n); });
     std::printf("# %s: redraw %.2f ms (fill %.2f), redraw %.2f ms (memset %.2f)\n", c.name.c_str(),
                 fill.ours * 1000 / n, fill.floor * 1000 / n, set.ours * 1000 / n, set.floor * 1000 / n);
     lines.push_back({fillRank, "redraw_ratio_" + c.name, fill.ratio, 2});
@@ -69,7 +71,8 @@ void painted(std::vector<Line>& lines)
         if (only && std::string(only) != look.name)
             continue;
         auto w = OpenMap(c, look.look);
-        const Paired p = Pairs(kPairs, [&] { return redraws(*w, 1); }, [&] { return memsets(*w, 1); });
+        const Paired p = Pairs(
+            kPairs, [&] { return redraws(*w, 1); }, [&] { return memsets(*w, 1); });
         std::printf("# %s %s: redraw %.2f ms (memset %.2f)\n", c.name.c_str(), look.name, p.ours * 1000,
                     p.floor * 1000);
         lines.push_back({look.rank, "redraw_memset_ratio_" + c.name + "_" + look.name, p.ratio, 2});

@@ -57,8 +57,7 @@ void search(const Case& c, std::vector<Line>& lines)
     lines.push_back({140, "search_ratio_" + c.name, p.ratio, 4});
 }
 
-const bool added = AddPart(140, "search", [](const Sizes& sizes, std::vector<Line>& lines) {
-    search(sizes.large16, lines);
-});
+const bool added
+    = AddPart(140, "search", [](const Sizes& sizes, std::vector<Line>& lines) { search(sizes.large16, lines); });
 
 } // namespace

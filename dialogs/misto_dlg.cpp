@@ -54,8 +54,7 @@ TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
     Label4->setGeometry(8, 60, 177, 30);
     MezeraEdit = new TEdit(PopisekGB);
     MezeraEdit->setGeometry(8, 90, 65, 21);
-    PopisekRG = new TRadioGroup("Poloha popisku",
-                                {"Popisek vlevo", "Popisek vpravo", "Popisek nad", "Popisek pod"},
+    PopisekRG = new TRadioGroup("Poloha popisku", {"Popisek vlevo", "Popisek vpravo", "Popisek nad", "Popisek pod"},
                                 PopisekGB);
     PopisekRG->setGeometry(8, 116, 177, 86);
 
@@ -66,9 +65,19 @@ TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
 
     ColorDlg.Parent = this;
 
-    QWidget* order[] = {OkBtn, CancelBtn, VyskaEdit, SirkaEdit, ObrazekLB, BarvaBtn, PopisekCheckBox,
-                        PopisekEdit, MezeraEdit, PopisekRG->Button(0), PopisekRG->Button(1),
-                        PopisekRG->Button(2), PopisekRG->Button(3)};
+    QWidget* order[] = {OkBtn,
+                        CancelBtn,
+                        VyskaEdit,
+                        SirkaEdit,
+                        ObrazekLB,
+                        BarvaBtn,
+                        PopisekCheckBox,
+                        PopisekEdit,
+                        MezeraEdit,
+                        PopisekRG->Button(0),
+                        PopisekRG->Button(1),
+                        PopisekRG->Button(2),
+                        PopisekRG->Button(3)};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     SetActiveControl(OkBtn);

@@ -53,8 +53,7 @@ TPopisekDlg::TPopisekDlg(QWidget* parent) : TForm(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(PopisekEdit, &TEdit::textChanged, this,
-            Handler([this](const QString&) { PopisekEditChange(); }));
+    connect(PopisekEdit, &TEdit::textChanged, this, Handler([this](const QString&) { PopisekEditChange(); }));
     connect(BarvaFontuBtn, &QPushButton::clicked, this, Handler([this](bool) { BarvaFontuBtnClick(); }));
     connect(BarvaVyplnBtn, &QPushButton::clicked, this, Handler([this](bool) { BarvaVyplnBtnClick(); }));
     connect(FontBtn, &QPushButton::clicked, this, Handler([this](bool) { FontBtnClick(); }));

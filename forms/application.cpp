@@ -43,8 +43,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(before_qt(argc
     // A file size limit then fails the write (EFBIG), which is reported, instead of ending the
     // program with every map in it.
     std::signal(SIGXFSZ, SIG_IGN);
-    out_of_memory_box_ = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), ToQString(out_of_memory_),
-                                                       QMessageBox::Ok);
+    out_of_memory_box_
+        = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), ToQString(out_of_memory_), QMessageBox::Ok);
     out_of_memory_box_->setTextFormat(Qt::PlainText);
     later_ = std::make_unique<QTimer>();
     later_->setSingleShot(true);
@@ -74,17 +74,13 @@ int TApplication::MessageBox(const String& text, const String& caption, int flag
     (void)flags;
     if (MessageBoxAnswer)
         return MessageBoxAnswer(text, caption);
-    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok,
-                    activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, ToQString(caption), ToQString(text), QMessageBox::Ok, activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return IDOK;
 }
 
-void TApplication::ShowException(const std::exception& e)
-{
-    MessageBox(e.what(), Title);
-}
+void TApplication::ShowException(const std::exception& e) { MessageBox(e.what(), Title); }
 
 void TApplication::HandleException() noexcept
 {
@@ -158,7 +154,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
         }
     }
     // A closed window may have given back the memory the reserve needs.
-    const bool closing = !reserve_.Held() && (event->type() == QEvent::Close || event->type() == QEvent::DeferredDelete);
+    const bool closing
+        = !reserve_.Held() && (event->type() == QEvent::Close || event->type() == QEvent::DeferredDelete);
     // The safety net behind the handlers' own guards.
     bool handled = false;
     try {

@@ -59,7 +59,9 @@ bool TRadioGroup::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QGroupBox::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 0;
+    const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1
+        : key == Qt::Key_Up || key == Qt::Key_Left               ? -1
+                                                                 : 0;
     const int from = static_cast<int>(buttons_.indexOf(watched));
     if (step == 0 || from < 0)
         return QGroupBox::eventFilter(watched, event);

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <limits>
 
-
 namespace {
 
 constexpr qsizetype kWriteChunk = qsizetype(1) << 20;
@@ -39,8 +38,8 @@ QImage hugePageImage(int width, int height)
         UnmapHugePages(m->data, m->bytes);
         delete m;
     };
-    QImage image(static_cast<uchar*>(mapping->data), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
-                 release, mapping);
+    QImage image(static_cast<uchar*>(mapping->data), width, height, qsizetype(width) * 4, QImage::Format_RGB32, release,
+                 mapping);
     if (image.isNull())
         release(mapping);
     return image;

@@ -39,10 +39,12 @@ QPolygonF clipped(const TPoint* points, int count, double left, double top, doub
         poly = out;
     };
     auto atX = [](double x) {
-        return [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (x - a.x()) * (b.y() - a.y()) / (b.x() - a.x())); };
+        return
+            [x](QPointF a, QPointF b) { return QPointF(x, a.y() + (x - a.x()) * (b.y() - a.y()) / (b.x() - a.x())); };
     };
     auto atY = [](double y) {
-        return [y](QPointF a, QPointF b) { return QPointF(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()), y); };
+        return
+            [y](QPointF a, QPointF b) { return QPointF(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()), y); };
     };
     side([&](QPointF p) { return p.x() >= left; }, atX(left));
     side([&](QPointF p) { return p.x() <= right; }, atX(right));
@@ -207,8 +209,8 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
     } else {
         // The box's sides lie beyond the reach of the pen, so their outline stays unseen.
         const double margin = 4.0 + std::clamp(Pen->Width, 1, 1 << 20);
-        const QPolygonF polygon = clipped(points, count, -margin, -margin, target_->width() + margin,
-                                          target_->height() + margin);
+        const QPolygonF polygon
+            = clipped(points, count, -margin, -margin, target_->width() + margin, target_->height() + margin);
         if (polygon.size() > 0)
             DrawShape(p, *Pen, *Brush, [&] { p.drawPolygon(polygon); });
     }
@@ -305,8 +307,7 @@ void TCanvas::FillRect(const TRect& rect)
         return;
     QPainter& p = *painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)),
-               ColorToQColor(Brush->Color));
+    p.fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)), ColorToQColor(Brush->Color));
     changed(left, top, right, bottom);
 }
 
@@ -330,10 +331,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source)
     if (!canvas || !drawable() || !canvas->drawable())
         return;
     std::int64_t dx = dest.Left, dy = dest.Top, sx = source.Left, sy = source.Top;
-    std::int64_t w = std::min<std::int64_t>(std::int64_t(dest.Right) - dest.Left,
-                                            std::int64_t(source.Right) - source.Left);
-    std::int64_t h = std::min<std::int64_t>(std::int64_t(dest.Bottom) - dest.Top,
-                                            std::int64_t(source.Bottom) - source.Top);
+    std::int64_t w
+        = std::min<std::int64_t>(std::int64_t(dest.Right) - dest.Left, std::int64_t(source.Right) - source.Left);
+    std::int64_t h
+        = std::min<std::int64_t>(std::int64_t(dest.Bottom) - dest.Top, std::int64_t(source.Bottom) - source.Top);
     // Cut at the near edges of both pictures, moving the other corner along, then at the far ones.
     const std::int64_t cutX = std::max<std::int64_t>({0, -dx, -sx}), cutY = std::max<std::int64_t>({0, -dy, -sy});
     dx += cutX;

@@ -32,10 +32,7 @@ inline constexpr QRgb ColorToRgb(TColor c)
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
 
-inline constexpr TColor RgbToColor(QRgb rgb)
-{
-    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
-}
+inline constexpr TColor RgbToColor(QRgb rgb) { return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16); }
 
 inline QColor ColorToQColor(TColor c) { return QColor::fromRgb(ColorToRgb(c)); }
 inline TColor QColorToColor(const QColor& c) { return RgbToColor(c.rgb()); }

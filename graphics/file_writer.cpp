@@ -55,22 +55,14 @@ QByteArray descriptor_path(int fd) { return "/proc/self/fd/" + QByteArray::numbe
 String cause(int error)
 {
     switch (error) {
-    case ENOSPC:
-        return "na disku neni misto";
-    case EFBIG:
-        return "soubor by byl prilis velky";
-    case EACCES:
-        return "pristup odepren";
-    case EROFS:
-        return "system souboru je jen pro cteni";
-    case ENOENT:
-        return "slozka neexistuje";
-    case ENAMETOOLONG:
-        return "nazev je prilis dlouhy";
-    case EISDIR:
-        return "je to slozka";
-    default:
-        return std::strerror(error);
+    case ENOSPC: return "na disku neni misto";
+    case EFBIG: return "soubor by byl prilis velky";
+    case EACCES: return "pristup odepren";
+    case EROFS: return "system souboru je jen pro cteni";
+    case ENOENT: return "slozka neexistuje";
+    case ENAMETOOLONG: return "nazev je prilis dlouhy";
+    case EISDIR: return "je to slozka";
+    default: return std::strerror(error);
     }
 }
 

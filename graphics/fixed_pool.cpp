@@ -37,8 +37,8 @@ struct BlockHeader {
     std::size_t bytes;
 };
 
-constexpr std::size_t kHeader = (sizeof(BlockHeader) + alignof(std::max_align_t) - 1)
-    / alignof(std::max_align_t) * alignof(std::max_align_t);
+constexpr std::size_t kHeader
+    = (sizeof(BlockHeader) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
 
 } // namespace
 

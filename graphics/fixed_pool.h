@@ -23,10 +23,9 @@ public:
 #endif
 
     constexpr explicit TFixedPool(std::size_t slot_size)
-        : slot_((slot_size < sizeof(void*) ? sizeof(void*) : slot_size + sizeof(void*) - 1)
-                / sizeof(void*) * sizeof(void*))
-    {
-    }
+        : slot_((slot_size < sizeof(void*) ? sizeof(void*) : slot_size + sizeof(void*) - 1) / sizeof(void*)
+                * sizeof(void*))
+    {}
 
     // Sizes other than the pool's (a derived class) go to the general allocator.
     void* Allocate(std::size_t size);

@@ -27,6 +27,6 @@ void TFont::AssignQFont(const QFont& font)
         Height = -font.pixelSize();
     else
         Height = -static_cast<std::int32_t>(font.pointSizeF() * 96.0 / 72.0);
-    Style = (font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0)
-        | (font.underline() ? fsUnderline : 0) | (font.strikeOut() ? fsStrikeOut : 0);
+    Style = (font.bold() ? fsBold : 0) | (font.italic() ? fsItalic : 0) | (font.underline() ? fsUnderline : 0)
+        | (font.strikeOut() ? fsStrikeOut : 0);
 }

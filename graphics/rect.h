@@ -13,7 +13,8 @@ struct TRect {
 
     constexpr TRect() = default;
     constexpr TRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b)
-        : Left(l), Top(t), Right(r), Bottom(b) {}
+        : Left(l), Top(t), Right(r), Bottom(b)
+    {}
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }

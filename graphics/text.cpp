@@ -7,10 +7,7 @@
 
 namespace {
 
-[[noreturn]] void not_an_integer(const String& text)
-{
-    throw EConvertError("'" + text + "' neni platne cele cislo");
-}
+[[noreturn]] void not_an_integer(const String& text) { throw EConvertError("'" + text + "' neni platne cele cislo"); }
 
 } // namespace
 

@@ -25,8 +25,8 @@ public:
 
 private:
     struct cast_t {
-        TRect oblast;      // the part brought up to date, within the picture
-        TRect okoli;       // everything the drawing below changes, within the picture
+        TRect oblast; // the part brought up to date, within the picture
+        TRect okoli; // everything the drawing below changes, within the picture
         std::vector<hex_t*> hexy;
         std::vector<misto_t*> mista;
     };

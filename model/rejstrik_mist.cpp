@@ -62,7 +62,8 @@ rejstrik_mist_t::rozsah_t rejstrik_mist_t::kose(const misto_t* m, TCanvas* c) co
         return {};
     const std::int64_t s = strana_;
     return {int((r.Left - obraz_.Left) / s), int((r.Top - obraz_.Top) / s),
-            int((std::int64_t(r.Right) - obraz_.Left - 1) / s + 1), int((std::int64_t(r.Bottom) - obraz_.Top - 1) / s + 1)};
+            int((std::int64_t(r.Right) - obraz_.Left - 1) / s + 1),
+            int((std::int64_t(r.Bottom) - obraz_.Top - 1) / s + 1)};
 }
 
 bool rejstrik_mist_t::velky(const rozsah_t& r) const { return r.pocet() > kNejvicKosuMista; }
@@ -96,8 +97,8 @@ void rejstrik_mist_t::priprav(const misto_t* m, TCanvas* c)
 
 void rejstrik_mist_t::pridano(misto_t* m, const seznam_t<misto_t>& mista, TCanvas* c) noexcept
 {
-    if (!platny_ || !c || mista.zmeny != zmeny_ + 1 || !mista.posledni || mista.posledni->objekt != m ||
-        !(c->GetClipRect() == obraz_) || !(*c->Font == pismo_)) {
+    if (!platny_ || !c || mista.zmeny != zmeny_ + 1 || !mista.posledni || mista.posledni->objekt != m
+        || !(c->GetClipRect() == obraz_) || !(*c->Font == pismo_)) {
         zapomen();
         return;
     }
@@ -134,7 +135,8 @@ bool rejstrik_mist_t::vyjmi(std::vector<zaznam_t>& kos, const misto_t* m) noexce
     return true;
 }
 
-void rejstrik_mist_t::odebrano(const misto_t* m, const misto_t& stejne, const seznam_t<misto_t>& mista, TCanvas* c) noexcept
+void rejstrik_mist_t::odebrano(const misto_t* m, const misto_t& stejne, const seznam_t<misto_t>& mista,
+                               TCanvas* c) noexcept
 {
     if (!platny_ || !c || mista.zmeny != zmeny_ + 1 || !(c->GetClipRect() == obraz_) || !(*c->Font == pismo_)) {
         zapomen();

@@ -59,11 +59,11 @@ private:
     std::vector<zaznam_t> sber(const TRect& oblast) const;
 
     bool platny_ = false;
-    std::uint64_t zmeny_ = 0;       // the list's count of changes the index matches
+    std::uint64_t zmeny_ = 0; // the list's count of changes the index matches
     std::uint64_t dalsi_poradi_ = 0;
     TRect obraz_;
     TFont pismo_;
-    int strana_ = 1;                // a bucket's side in pixels
+    int strana_ = 1; // a bucket's side in pixels
     int sloupcu_ = 0, radku_ = 0;
     std::vector<std::vector<zaznam_t>> kose_;
     // Places over too many buckets, asked about for every part.

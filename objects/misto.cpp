@@ -25,10 +25,9 @@ TPoint* new_corners(const TPoint* from, int count)
 
 } // namespace
 
-misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera,
-                 TColor barva_vyplne, String text, int gap, std::uint8_t poloha)
-    : obrys_t(s, v, w), body(nullptr), pocet_bodu(0), popisek(std::move(text)), mezera(gap),
-      poloha_popisku(poloha)
+misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_pera, TColor barva_vyplne, String text,
+                 int gap, std::uint8_t poloha)
+    : obrys_t(s, v, w), body(nullptr), pocet_bodu(0), popisek(std::move(text)), mezera(gap), poloha_popisku(poloha)
 {
     auto p = std::make_unique<TPen>();
     auto b = std::make_unique<TBrush>();
@@ -46,8 +45,8 @@ misto_t::misto_t(TPoint s, int v, int w, std::uint8_t typ_obrazku, TColor barva_
 }
 
 misto_t::misto_t(const misto_t& jiny)
-    : obrys_t(jiny.stred, jiny.vyska, jiny.sirka), body(nullptr), pocet_bodu(jiny.pocet_bodu),
-      popisek(jiny.popisek), mezera(jiny.mezera), poloha_popisku(jiny.poloha_popisku)
+    : obrys_t(jiny.stred, jiny.vyska, jiny.sirka), body(nullptr), pocet_bodu(jiny.pocet_bodu), popisek(jiny.popisek),
+      mezera(jiny.mezera), poloha_popisku(jiny.poloha_popisku)
 {
     auto p = std::make_unique<TPen>();
     auto b = std::make_unique<TBrush>();
@@ -84,10 +83,10 @@ void misto_t::postav_vez()
     const int x = stred.x, y = stred.y;
     const int L = levy_okraj(), R = pravy_okraj(), T = horni_okraj(), B = dolni_okraj();
     const int q = sirka / 4, r = vyska / 4, f = sirka / 5;
-    const TPoint corners[16] = {{x + q, B},     {x + q, y},     {R, y},         {R, T},
-                          {R - f, T},     {R - f, T + r}, {R - 2 * f, T + r}, {R - 2 * f, T},
-                          {L + 2 * f, T}, {L + 2 * f, T + r}, {L + f, T + r}, {L + f, T},
-                          {L, T},         {L, y},         {x - q, y},     {x - q, B}};
+    const TPoint corners[16] = {{x + q, B},     {x + q, y},         {R, y},         {R, T},         {R - f, T},
+                                {R - f, T + r}, {R - 2 * f, T + r}, {R - 2 * f, T}, {L + 2 * f, T}, {L + 2 * f, T + r},
+                                {L + f, T + r}, {L + f, T},         {L, T},         {L, y},         {x - q, y},
+                                {x - q, B}};
     body = new_corners(corners, 16);
     pocet_bodu = 16;
 }
@@ -132,6 +131,7 @@ TRect misto_t::rozsah(TCanvas* platno) const
     const int h = poloha_popisku == nad ? platno->TextHeight(popisek) : 0;
     const TPoint roh = roh_popisku(w, h);
     const TRect text = platno->TextBounds(popisek);
-    return Union(r, SaturatedRect(std::int64_t(roh.x) + text.Left - 1, std::int64_t(roh.y) + text.Top - 1,
-                                  std::int64_t(roh.x) + text.Right + 1, std::int64_t(roh.y) + text.Bottom + 1));
+    return Union(r,
+                 SaturatedRect(std::int64_t(roh.x) + text.Left - 1, std::int64_t(roh.y) + text.Top - 1,
+                               std::int64_t(roh.x) + text.Right + 1, std::int64_t(roh.y) + text.Bottom + 1));
 }

@@ -26,8 +26,8 @@ public:
     std::int32_t mezera;
     std::uint8_t poloha_popisku;
 
-    misto_t(TPoint stred, int vyska, int sirka, std::uint8_t typ_obrazku, TColor barva_pera,
-            TColor barva_vyplne, String popisek, int mezera, std::uint8_t poloha_popisku);
+    misto_t(TPoint stred, int vyska, int sirka, std::uint8_t typ_obrazku, TColor barva_pera, TColor barva_vyplne,
+            String popisek, int mezera, std::uint8_t poloha_popisku);
     misto_t(const misto_t& jiny);
     misto_t& operator=(const misto_t&) = delete;
     ~misto_t() override;

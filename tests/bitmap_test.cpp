@@ -44,9 +44,8 @@ TEST(Bitmap, SavedFileIsAWindowsBitmapOfTheFullPicture)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray head = f.read(26);
     ASSERT_EQ(head.left(2), QByteArray("BM"));
-    auto le32 = [&](int at) {
-        return qFromLittleEndian<qint32>(reinterpret_cast<const uchar*>(head.constData() + at));
-    };
+    auto le32
+        = [&](int at) { return qFromLittleEndian<qint32>(reinterpret_cast<const uchar*>(head.constData() + at)); };
     EXPECT_EQ(le32(2), f.size());
     EXPECT_EQ(le32(18), 41);
     EXPECT_EQ(std::abs(le32(22)), 30);

@@ -16,7 +16,10 @@ namespace {
 // Keeps every write it takes and the size of each; refuses from the write numbered refuse_at on.
 class Recorder : public QIODevice {
 public:
-    explicit Recorder(int refuse_at = -1) : refuse_at_(refuse_at) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    explicit Recorder(int refuse_at = -1) : refuse_at_(refuse_at)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
     QByteArray bytes;
     std::vector<qint64> sizes;
 

@@ -59,9 +59,8 @@ TEST(CanvasColouredMap, MapsOfManyColoursMatchPlainQPainter)
          false},
         {"a colour for each row", [](int i, int rows, std::mt19937&) { return TColor(0x102030u * (i % rows + 1)); },
          false},
-        {"a colour for every other column", [](int i, int rows, std::mt19937&) {
-             return (i / rows) % 2 ? clYellow : clWhite;
-         }, false},
+        {"a colour for every other column",
+         [](int i, int rows, std::mt19937&) { return (i / rows) % 2 ? clYellow : clWhite; }, false},
         {"painted", [](int, int, std::mt19937& r) { return r() % 10 < 3 ? TColor(r() & 0xFFFFFF) : clWhite; }, true},
     };
     for (const Look& look : looks)

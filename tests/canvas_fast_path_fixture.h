@@ -89,8 +89,8 @@ inline void expectSamePixels(const QImage& actual, const QImage& expected)
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x)
             if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): "
-                    + std::to_string(actual.pixel(x, y)) + " instead of " + std::to_string(expected.pixel(x, y));
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(actual.pixel(x, y))
+                    + " instead of " + std::to_string(expected.pixel(x, y));
     EXPECT_EQ(differing, 0) << "first at " << first;
 }
 

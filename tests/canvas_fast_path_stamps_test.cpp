@@ -71,14 +71,14 @@ TEST(CanvasFastPath, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesStayUnc
 
     hex_t a(20, 20, 30), b(30, 25, 30);
     b.stetec->Color = clYellow;
-    a.kresli(c);                       // from a stamp
-    c->Pen->Style = psDot;             // through the painter
+    a.kresli(c); // from a stamp
+    c->Pen->Style = psDot; // through the painter
     c->Pen->Color = clBlack;
     c->Brush->Style = bsClear;
     c->Rectangle(2, 2, 50, 40);
     const QImage handedOut = bmp.Image();
     const QImage before = handedOut.copy();
-    b.kresli(c);                       // from a stamp again, over both
+    b.kresli(c); // from a stamp again, over both
     c->Brush->Style = bsSolid;
     c->Brush->Color = clRed;
     c->FillRect(TRect(25, 20, 30, 24));
@@ -119,8 +119,10 @@ TEST(CanvasFastPath, PensThatAStampCannotCopyStillDrawTheirOwnWay)
         TPenStyle style;
         int width;
     };
-    const PenCase cases[] = {{"xor", pmXor, psSolid, 1}, {"not", pmNot, psSolid, 1},
-                             {"dotted", pmCopy, psDot, 1}, {"wide", pmCopy, psSolid, 3}};
+    const PenCase cases[] = {{"xor", pmXor, psSolid, 1},
+                             {"not", pmNot, psSolid, 1},
+                             {"dotted", pmCopy, psDot, 1},
+                             {"wide", pmCopy, psSolid, 3}};
     const TPoint square[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
     for (const PenCase& pc : cases) {
         SCOPED_TRACE(pc.name);

@@ -114,7 +114,7 @@ TEST(CanvasFastPath, PlacesAtRegularStepsOverLikeColumnsMatchPlainQPainter)
         int height, columns, rows, every, size;
     };
     const Case cases[] = {{8, 121, 39, 10, 20}, {8, 120, 17, 3, 9}, {16, 81, 9, 10, 20},
-                          {5, 150, 12, 7, 14}, {12, 90, 8, 4, 30}, {30, 41, 5, 2, 11}};
+                          {5, 150, 12, 7, 14},  {12, 90, 8, 4, 30}, {30, 41, 5, 2, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE("height " + std::to_string(c.height) + ", every " + std::to_string(c.every));
         const hex_t vzor(0, 0, c.height);
@@ -124,9 +124,9 @@ TEST(CanvasFastPath, PlacesAtRegularStepsOverLikeColumnsMatchPlainQPainter)
         int i = 0;
         for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i)
             if (i % c.every == 0)
-                mapa.mista.pridej(place(n->objekt->stred, c.size, c.size, (i / c.every) % 2 ? vez : mesto, clMaroon,
-                                        clMaroon)
-                                      .release());
+                mapa.mista.pridej(
+                    place(n->objekt->stred, c.size, c.size, (i / c.every) % 2 ? vez : mesto, clMaroon, clMaroon)
+                        .release());
         expectRedrawsMatchPlainQPainter(mapa, mapa.sirka_v_pixelech(), mapa.vyska_v_pixelech());
     }
 }

@@ -52,8 +52,8 @@ public:
         image.fill(Qt::white);
         QPainter p(&image);
         for (const Box& b : boxes_) {
-            const QPolygon polygon({QPoint(b.left, b.top), QPoint(b.right, b.top), QPoint(b.right, b.bottom),
-                                    QPoint(b.left, b.bottom)});
+            const QPolygon polygon(
+                {QPoint(b.left, b.top), QPoint(b.right, b.top), QPoint(b.right, b.bottom), QPoint(b.left, b.bottom)});
             p.setPen(QPen(qcolor(b.pen), 0));
             p.setBrush(qcolor(b.fill));
             p.drawPolygon(polygon);

@@ -142,10 +142,18 @@ TEST_F(Canvas, TextStartsAtItsTopLeftCornerInTheFontColour)
 
 // Glyphs of the label font that reach beyond their box of width by line height: left of the
 // start, past the width, above the line and below it.
-const char* const kGlyphsBeyondTheirBox[] = {"J", "\xC3\xAC" /* ì */, "\xC6\x92" /* ƒ */, "\xC4\x84" /* Ą */,
-                                             "\xC4\x8F" /* ď */, "\xC3\x89" /* É */, "\xC4\x8C" /* Č */,
-                                             "\xC5\x98" /* Ř */, "\xC5\xBD" /* Ž */, "\xC3\x9D" /* Ý */,
-                                             "gjpq_", "f"};
+const char* const kGlyphsBeyondTheirBox[] = {"J",
+                                             "\xC3\xAC" /* ì */,
+                                             "\xC6\x92" /* ƒ */,
+                                             "\xC4\x84" /* Ą */,
+                                             "\xC4\x8F" /* ď */,
+                                             "\xC3\x89" /* É */,
+                                             "\xC4\x8C" /* Č */,
+                                             "\xC5\x98" /* Ř */,
+                                             "\xC5\xBD" /* Ž */,
+                                             "\xC3\x9D" /* Ý */,
+                                             "gjpq_",
+                                             "f"};
 
 // The same text drawn with a plain QPainter, as the canvas would draw it were nothing skipped.
 QImage plainText(int w, int h, int x, int y, const String& text, TFont& font)
@@ -221,9 +229,15 @@ TEST_F(Canvas, TextBoundsHoldEveryPixelTheTextChanges)
 // as QPainter draws the text itself, at every place after the first from what was kept.
 TEST_F(Canvas, TextKeptFromAnEarlierDrawingComesOutAsQPainterDrawsIt)
 {
-    const char* const texts[] = {"AV To Wa", "a\tb", "a\nb", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" /* Hebrew */,
-                                 "ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7" /* Arabic */, "e\xCC\x81" /* e + acute */,
-                                 "<b>x</b> &amp;", "  lead", "fi ffl"};
+    const char* const texts[] = {"AV To Wa",
+                                 "a\tb",
+                                 "a\nb",
+                                 "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" /* Hebrew */,
+                                 "ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7" /* Arabic */,
+                                 "e\xCC\x81" /* e + acute */,
+                                 "<b>x</b> &amp;",
+                                 "  lead",
+                                 "fi ffl"};
     const std::uint8_t styles[] = {0, fsBold, fsItalic, fsUnderline, fsStrikeOut, fsBold | fsUnderline | fsStrikeOut};
     bmp.SetWidth(120);
     for (std::uint8_t style : styles)
@@ -339,8 +353,15 @@ TEST(CanvasOutline, FarOffCornersKeepEveryEdgeOnItsLine)
     const CornerCase cases[] = {
         {"triangle reaching 2^31 to the right, slope 1/2", {{0, 0}, {2000000000, 1000000000}, {0, 150}}},
         {"triangle reaching far up and left", {{150, 150}, {-1999999999, -1500000000}, {20, 150}}},
-        {"town 2 000 000 000 high", {{1500, 1000000040}, {1500, 40}, {1000, -999999960}, {750, 40}, {-750, 40},
-                                     {-1000, -999999960}, {-1500, 40}, {-1500, 1000000040}}},
+        {"town 2 000 000 000 high",
+         {{1500, 1000000040},
+          {1500, 40},
+          {1000, -999999960},
+          {750, 40},
+          {-750, 40},
+          {-1000, -999999960},
+          {-1500, 40},
+          {-1500, 1000000040}}},
         {"quad at the ends of the range", {{INT_MIN, -1000}, {INT_MAX, INT_MIN}, {200, INT_MAX}, {-5, 80}}},
         {"sliver crossing the picture", {{-2147483647, 10}, {2147483647, 150}, {2147483647, 152}}},
     };

@@ -136,7 +136,8 @@ TEST_F(ChildFormTest, MaximisedMapShowsScrollBarsOfItsOwnAndScrollsToItsLastRow)
     EXPECT_TRUE(down->isVisible());
     EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << "the whole width fits";
     const QPoint last_row(150, height - 5);
-    const auto in_view = [&](QPoint p) { return box->viewport()->rect().contains(child->Image->mapTo(box->viewport(), p)); };
+    const auto in_view
+        = [&](QPoint p) { return box->viewport()->rect().contains(child->Image->mapTo(box->viewport(), p)); };
     EXPECT_FALSE(in_view(last_row));
 
     // The wheel steps as over the main window's area.

@@ -34,8 +34,7 @@ TEST_F(ChildFormTest, RefusedOrUnreadableFieldsOpenNoWindow)
     const Case cases[] = {
         {"0", "10", "30", {"Mapa musi mit aspon jeden hex na vysku i na sirku.", "Upozorneni"}},
         {"10", "-1", "30", {"Mapa musi mit aspon jeden hex na vysku i na sirku.", "Upozorneni"}},
-        {"999", "999", "30",
-         {"Mapa 24000 x 30015 bodu je prilis velka, smi mit nejvys 268435456 bodu.", "Upozorneni"}},
+        {"999", "999", "30", {"Mapa 24000 x 30015 bodu je prilis velka, smi mit nejvys 268435456 bodu.", "Upozorneni"}},
         // Columns are converted before rows.
         {"y", "x", "30", {"'x' neni platne cele cislo", "Tessark"}},
         {"", "10", "30", {"'' neni platne cele cislo", "Tessark"}},
@@ -52,9 +51,9 @@ TEST_F(ChildFormTest, RefusedOrUnreadableFieldsOpenNoWindow)
 
 // The same bad texts for every number field. The new-map dialog keeps at most three characters,
 // so what reaches the map window is the text as the field holds it.
-const char* const kBadInputs[] = {"",   "-",          "+",          "abc",         " 5",
-                                  "5 ", "1.5",        "0x10",       "2147483647",  "2147483648",
-                                  "-2147483648", "99999999999", "-1", "0", "\xc5\xa1"};
+const char* const kBadInputs[]
+    = {"",           "-",          "+",           "abc",         " 5", "5 ", "1.5",     "0x10",
+       "2147483647", "2147483648", "-2147483648", "99999999999", "-1", "0",  "\xc5\xa1"};
 
 // Whether the text is a whole number in the range of int, the only texts a field may convert.
 bool converts(const QString& text)
@@ -119,7 +118,8 @@ TEST_F(ChildFormTest, EveryBadHexHeightIsReplacedByTheDefaultOrOpensItsMap)
             EXPECT_EQ(held, typed);
             EXPECT_EQ(child->mapa->hexy.prvni_objekt()->vyska, typed.toInt() / 2 * 2);
         } else {
-            EXPECT_EQ(messages, (std::vector<Message>{{"Spatne zadani! Pouziji prednastavenou hodnotu.", "Upozorneni"}}));
+            EXPECT_EQ(messages,
+                      (std::vector<Message>{{"Spatne zadani! Pouziji prednastavenou hodnotu.", "Upozorneni"}}));
             EXPECT_EQ(held, "30");
             EXPECT_EQ(child->mapa->hexy.prvni_objekt()->vyska, 30);
         }
@@ -151,7 +151,10 @@ TEST_F(ChildFormTest, EveryBadTextInAPlaceFieldIsReportedAndNeitherAddsNorLosesA
     QLineEdit* const fields[] = {MistoDlg->VyskaEdit, MistoDlg->SirkaEdit, MistoDlg->MezeraEdit};
     for (QLineEdit* field : fields) {
         for (const char* input : kBadInputs) {
-            SCOPED_TRACE(std::string(field == fields[0] ? "height" : field == fields[1] ? "width" : "gap") + " '" + input + "'");
+            SCOPED_TRACE(std::string(field == fields[0]       ? "height"
+                                         : field == fields[1] ? "width"
+                                                              : "gap")
+                         + " '" + input + "'");
             TForm::ModalAnswer = [&](TForm& form) {
                 if (&form != MistoDlg)
                     return mrCancel;
@@ -203,7 +206,8 @@ TEST_F(ChildFormTest, FailedOpeningLeavesTheActiveWindowTheCountAndTheMenuAsThey
     QMdiArea* area = MainForm->ClientArea;
     for (TChildForm* active : {newer, older}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(active->windowTitle().toStdString() + " active; " + c.rows + " x " + c.columns + " x " + c.hex);
+            SCOPED_TRACE(active->windowTitle().toStdString() + " active; " + c.rows + " x " + c.columns + " x "
+                         + c.hex);
             area->setActiveSubWindow(active);
             const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
             const std::vector<QString> entries = window_entries();

@@ -73,15 +73,15 @@ TEST_F(ChildFormTest, WarningsAndReportsShowTheNormalCursorAndFailuresLeaveNoWai
         waiting_at_message.push_back(QGuiApplication::overrideCursor() != nullptr);
         return IDOK;
     };
-    EXPECT_FALSE(open("0", "10", "30"));    // refused
-    EXPECT_FALSE(open("10", "abc", "30"));  // not converted
+    EXPECT_FALSE(open("0", "10", "30")); // refused
+    EXPECT_FALSE(open("10", "abc", "30")); // not converted
     TChildForm* child = open();
     ASSERT_TRUE(child);
     TSavePictureDialog::ExecuteAnswer = [](TSavePictureDialog& d) {
         d.FileName = "/nonexistent-folder/mapa.bmp";
         return true;
     };
-    MainForm->SaveAs1->trigger();  // fails
+    MainForm->SaveAs1->trigger(); // fails
     EXPECT_EQ(messages.size(), 3u);
     EXPECT_EQ(waiting_at_message, std::vector<bool>(3, false));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

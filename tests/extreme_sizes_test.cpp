@@ -27,13 +27,14 @@ TEST(ExtremeSizes, PlacesOfEveryExtremeSizeDrawAndFrameWithinThePicture)
     struct SizeCase {
         int vyska, sirka;
     };
-    const SizeCase sizes[] = {{INT_MAX, INT_MAX}, {INT_MAX, 20}, {20, INT_MAX}, {INT_MIN, INT_MIN},
-                              {INT_MIN, 20},     {INT_MAX, INT_MIN}, {-1, -1}, {0, 0}, {1, 1}};
+    const SizeCase sizes[]
+        = {{INT_MAX, INT_MAX}, {INT_MAX, 20}, {20, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MIN, 20}, {INT_MAX, INT_MIN},
+           {-1, -1},           {0, 0},        {1, 1}};
     for (const SizeCase& s : sizes)
         for (std::uint8_t kind : {std::uint8_t(mesto), std::uint8_t(vez)})
             for (TPoint centre : {TPoint(32, 32), TPoint(0, 0), TPoint(kSide - 1, kSide - 1)}) {
-                SCOPED_TRACE(std::to_string(s.vyska) + " x " + std::to_string(s.sirka) + " kind "
-                             + std::to_string(kind) + " at " + std::to_string(centre.x));
+                SCOPED_TRACE(std::to_string(s.vyska) + " x " + std::to_string(s.sirka) + " kind " + std::to_string(kind)
+                             + " at " + std::to_string(centre.x));
                 TBitmap bmp;
                 freshPicture(bmp);
                 misto_t m(centre, s.vyska, s.sirka, kind, clRed, clRed, "Abc", 5, vpravo);
@@ -80,11 +81,15 @@ TEST(ExtremeSizes, LabelsWithExtremeGapsLandOutsideOrWhereTheGapBringsThem)
 {
     struct GapCase {
         int sirka, mezera;
-        bool inside;  // whether the label reaches the picture
+        bool inside; // whether the label reaches the picture
     };
     const GapCase gaps[] = {
-        {20, INT_MIN, false}, {20, INT_MAX, false}, {INT_MAX, INT_MIN, false}, {INT_MAX, INT_MAX, false},
-        {INT_MIN, INT_MIN, false}, {INT_MIN, INT_MAX, false},
+        {20, INT_MIN, false},
+        {20, INT_MAX, false},
+        {INT_MAX, INT_MIN, false},
+        {INT_MAX, INT_MAX, false},
+        {INT_MIN, INT_MIN, false},
+        {INT_MIN, INT_MAX, false},
         // The edges lie 2^30 - 1 either side of the centre, and the gap brings a label beside
         // the box back into the picture.
         {INT_MAX, -1073741823, true},

@@ -26,7 +26,8 @@ inline void write_all(const QString& path, const QByteArray& bytes)
 inline std::set<std::string> entries(const QString& dir)
 {
     std::set<std::string> out;
-    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         out.insert(name.toStdString());
     return out;
 }

@@ -112,8 +112,8 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start));
+        longest = std::max(
+            longest, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
         holds = 1 - holds;
     }
 

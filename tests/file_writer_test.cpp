@@ -185,77 +185,103 @@ ChildEnd run_save(const std::function<void()>& save, Run run)
 std::vector<FaultCase> fault_cases(const QString& long_name)
 {
     return {
-        {"a new file", [](const QString&, const QByteArray&) { return QString("nova.bmp"); },
-         Run::Here, 0, "", "", "nova.bmp", 0},
-        {"over an existing file", [](const QString& d, const QByteArray& old) {
+        {"a new file", [](const QString&, const QByteArray&) { return QString("nova.bmp"); }, Run::Here, 0, "", "",
+         "nova.bmp", 0},
+        {"over an existing file",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0604);
              return QString("mapa.bmp");
-         }, Run::Here, 0, "", "", "mapa.bmp", 0604},
-        {"the rename refused", [](const QString& d, const QByteArray& old) {
+         },
+         Run::Here, 0, "", "", "mapa.bmp", 0604},
+        {"the rename refused",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              TFileWriter::FaultsForTest.rename = EIO;
              return QString("mapa.bmp");
-         }, Run::Here, EIO, std::strerror(EIO), "nelze zapsat", "mapa.bmp", 0},
-        {"a full device", [](const QString& d, const QByteArray& old) {
+         },
+         Run::Here, EIO, std::strerror(EIO), "nelze zapsat", "mapa.bmp", 0},
+        {"a full device",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/plny/mapa.bmp", old);
              return QString("plny/mapa.bmp");
-         }, Run::Here, ENOSPC, "na disku neni misto", "nelze zapsat", "plny/mapa.bmp", 0},
-        {"a file size limit", [](const QString& d, const QByteArray& old) {
+         },
+         Run::Here, ENOSPC, "na disku neni misto", "nelze zapsat", "plny/mapa.bmp", 0},
+        {"a file size limit",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              return QString("mapa.bmp");
-         }, Run::FileLimit, EFBIG, "soubor by byl prilis velky", "nelze zapsat", "mapa.bmp", 0},
-        {"a 250 character name", [&](const QString&, const QByteArray&) { return long_name; },
-         Run::Here, 0, "", "", "", 0},
-        {"a 250 character name over an existing file", [&](const QString& d, const QByteArray& old) {
+         },
+         Run::FileLimit, EFBIG, "soubor by byl prilis velky", "nelze zapsat", "mapa.bmp", 0},
+        {"a 250 character name", [&](const QString&, const QByteArray&) { return long_name; }, Run::Here, 0, "", "", "",
+         0},
+        {"a 250 character name over an existing file",
+         [&](const QString& d, const QByteArray& old) {
              write_all(d + "/" + long_name, old);
              return long_name;
-         }, Run::Here, 0, "", "", "", 0},
-        {"through a link", [](const QString& d, const QByteArray& old) {
+         },
+         Run::Here, 0, "", "", "", 0},
+        {"through a link",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/skutecny.bmp", old);
              ::chmod(QFile::encodeName(d + "/skutecny.bmp").constData(), 0640);
              QFile::link("skutecny.bmp", d + "/odkaz.bmp");
              return QString("odkaz.bmp");
-         }, Run::Here, 0, "", "", "skutecny.bmp", 0640},
-        {"a read-only file", [](const QString& d, const QByteArray& old) {
+         },
+         Run::Here, 0, "", "", "skutecny.bmp", 0640},
+        {"a read-only file",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0444);
              return QString("mapa.bmp");
-         }, Run::AsUser, EACCES, "pristup odepren", "nelze zapsat", "mapa.bmp", 0444},
-        {"a writable file in a read-only folder", [](const QString& d, const QByteArray& old) {
+         },
+         Run::AsUser, EACCES, "pristup odepren", "nelze zapsat", "mapa.bmp", 0444},
+        {"a writable file in a read-only folder",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0666);
              ::chmod(QFile::encodeName(d).constData(), 0555);
              return QString("mapa.bmp");
-         }, Run::AsUser, 0, "", "", "mapa.bmp", 0666},
-        {"a writable file in a read-only folder under a file size limit", [](const QString& d, const QByteArray& old) {
+         },
+         Run::AsUser, 0, "", "", "mapa.bmp", 0666},
+        {"a writable file in a read-only folder under a file size limit",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0666);
              ::chmod(QFile::encodeName(d).constData(), 0555);
              return QString("mapa.bmp");
-         }, Run::AsUserWithFileLimit, EFBIG, "soubor by byl prilis velky", "nelze zapsat", "mapa.bmp", 0666},
-        {"a writable file in a read-only folder on a full device", [](const QString& d, const QByteArray& old) {
+         },
+         Run::AsUserWithFileLimit, EFBIG, "soubor by byl prilis velky", "nelze zapsat", "mapa.bmp", 0666},
+        {"a writable file in a read-only folder on a full device",
+         [](const QString& d, const QByteArray& old) {
              write_all(d + "/plny/mapa.bmp", old);
              ::chmod(QFile::encodeName(d + "/plny/mapa.bmp").constData(), 0666);
              ::chmod(QFile::encodeName(d + "/plny").constData(), 0555);
              return QString("plny/mapa.bmp");
-         }, Run::AsUser, ENOSPC, "na disku neni misto", "nelze zapsat", "plny/mapa.bmp", 0666},
+         },
+         Run::AsUser, ENOSPC, "na disku neni misto", "nelze zapsat", "plny/mapa.bmp", 0666},
         {"a 256 character name", [](const QString&, const QByteArray&) { return QString(252, 'n') + ".bmp"; },
          Run::Here, ENAMETOOLONG, "nazev je prilis dlouhy", "nelze vytvorit", "", 0},
-        {"a new file in a read-only folder", [](const QString& d, const QByteArray&) {
+        {"a new file in a read-only folder",
+         [](const QString& d, const QByteArray&) {
              ::chmod(QFile::encodeName(d).constData(), 0555);
              return QString("nova.bmp");
-         }, Run::AsUser, EACCES, "pristup odepren", "nelze vytvorit", "", 0},
-        {"a missing folder", [](const QString&, const QByteArray&) { return QString("chybi/mapa.bmp"); },
-         Run::Here, ENOENT, "slozka neexistuje", "nelze vytvorit", "", 0},
-        {"a pipe that nobody reads", [](const QString& d, const QByteArray&) {
+         },
+         Run::AsUser, EACCES, "pristup odepren", "nelze vytvorit", "", 0},
+        {"a missing folder", [](const QString&, const QByteArray&) { return QString("chybi/mapa.bmp"); }, Run::Here,
+         ENOENT, "slozka neexistuje", "nelze vytvorit", "", 0},
+        {"a pipe that nobody reads",
+         [](const QString& d, const QByteArray&) {
              ::mkfifo(QFile::encodeName(d + "/roura.bmp").constData(), 0644);
              return QString("roura.bmp");
-         }, Run::Here, ENXIO, std::strerror(ENXIO), "nelze zapsat", "", 0},
-        {"a folder as the target", [](const QString& d, const QByteArray&) {
+         },
+         Run::Here, ENXIO, std::strerror(ENXIO), "nelze zapsat", "", 0},
+        {"a folder as the target",
+         [](const QString& d, const QByteArray&) {
              QDir(d).mkdir("slozka.bmp");
              return QString("slozka.bmp");
-         }, Run::Here, EISDIR, "je to slozka", "nelze zapsat", "", 0},
+         },
+         Run::Here, EISDIR, "je to slozka", "nelze zapsat", "", 0},
     };
 }
 
@@ -359,14 +385,10 @@ TEST_F(FileWriterTest, FailedSaveNamesItsCause)
         int error;
         const char* why;
     } causes[] = {
-        {ENOSPC, "na disku neni misto"},
-        {EFBIG, "soubor by byl prilis velky"},
-        {EACCES, "pristup odepren"},
-        {EROFS, "system souboru je jen pro cteni"},
-        {ENOENT, "slozka neexistuje"},
-        {ENAMETOOLONG, "nazev je prilis dlouhy"},
-        {EISDIR, "je to slozka"},
-        {EIO, std::strerror(EIO)},
+        {ENOSPC, "na disku neni misto"}, {EFBIG, "soubor by byl prilis velky"},
+        {EACCES, "pristup odepren"},     {EROFS, "system souboru je jen pro cteni"},
+        {ENOENT, "slozka neexistuje"},   {ENAMETOOLONG, "nazev je prilis dlouhy"},
+        {EISDIR, "je to slozka"},        {EIO, std::strerror(EIO)},
     };
     QTemporaryDir temp;
     const String name = FromQString(temp.filePath("mapa.bmp"));

@@ -8,7 +8,7 @@ namespace {
 
 struct GeometryCase {
     int height;
-    int d;       // half a side
+    int d; // half a side
     int vyska;
     int sirka;
 };
@@ -16,9 +16,9 @@ struct GeometryCase {
 TEST(Hex, CornersFollowTheTruncatedHalfSideForEveryHeight)
 {
     const GeometryCase cases[] = {
-        {0, 0, 0, 0},   {1, 0, 0, 0},    {3, 0, 2, 0},    {4, 1, 4, 4},    {7, 2, 6, 8},
-        {20, 5, 20, 20}, {30, 8, 30, 32}, {31, 8, 30, 32}, {40, 11, 40, 44}, {50, 14, 50, 56},
-        {100, 28, 100, 112}, {999, 288, 998, 1152},
+        {0, 0, 0, 0},     {1, 0, 0, 0},     {3, 0, 2, 0},        {4, 1, 4, 4},
+        {7, 2, 6, 8},     {20, 5, 20, 20},  {30, 8, 30, 32},     {31, 8, 30, 32},
+        {40, 11, 40, 44}, {50, 14, 50, 56}, {100, 28, 100, 112}, {999, 288, 998, 1152},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("height " + std::to_string(c.height));
@@ -79,8 +79,8 @@ TEST(Hex, HitTestIsTheInnerCircleWidenedByTruncation)
     const hex_t h(0, 0, 30); // r = 15: a point hits when dx*dx + dy*dy <= 255
     const struct {
         int x, y, hit;
-    } cases[] = {{0, 0, 1}, {15, 0, 1}, {-15, 0, 1}, {0, 15, 1}, {11, 11, 1}, {16, 0, 0},
-                 {0, -16, 0}, {12, 11, 0}, {15, 5, 1}, {15, 6, 0}, {-8, -15, 0}};
+    } cases[] = {{0, 0, 1},   {15, 0, 1},  {-15, 0, 1}, {0, 15, 1}, {11, 11, 1}, {16, 0, 0},
+                 {0, -16, 0}, {12, 11, 0}, {15, 5, 1},  {15, 6, 0}, {-8, -15, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(h.obsahuje(c.x, c.y), c.hit) << c.x << "," << c.y;
 }

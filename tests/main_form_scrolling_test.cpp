@@ -143,7 +143,8 @@ TEST_F(MainFormTest, WheelScrollsAFewLinesTroughClickAPageAndTheHandleShowsThePa
             const double shown = double(page) / (bar->maximum() - bar->minimum() + page);
             const int groove = length(scroll_bar_part(bar, QStyle::SC_ScrollBarGroove));
             const int least = bar->style()->pixelMetric(QStyle::PM_ScrollBarSliderMin, nullptr, bar);
-            EXPECT_NEAR(length(scroll_bar_part(bar, QStyle::SC_ScrollBarSlider)), std::max<double>(groove * shown, least), 2);
+            EXPECT_NEAR(length(scroll_bar_part(bar, QStyle::SC_ScrollBarSlider)),
+                        std::max<double>(groove * shown, least), 2);
         }
         close_all_maps();
     }
@@ -182,9 +183,8 @@ TEST_F(MainFormTest, CascadeMovesMapWindowsAtTheirBitmapsSizeAndTileKeepsTheBitm
     TChildForm* second = open("3", "4", "31");
     ASSERT_TRUE(first && second);
     const auto client = [](TChildForm* w) { return w->contentsRect().size(); };
-    const auto bitmap = [](TChildForm* w) {
-        return QSize(w->Image->GetBitmap()->GetWidth(), w->Image->GetBitmap()->GetHeight());
-    };
+    const auto bitmap
+        = [](TChildForm* w) { return QSize(w->Image->GetBitmap()->GetWidth(), w->Image->GetBitmap()->GetHeight()); };
 
     MainForm->Tile1->trigger();
     EXPECT_NE(client(first), bitmap(first));

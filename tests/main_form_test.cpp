@@ -47,9 +47,9 @@ TEST_F(MainFormTest, ToolButtonsAreOneGroupThatMayBeAllUp)
         QAction* TMainForm::*down; // null: all up
     };
     const Press presses[] = {
-        {&TMainForm::Vez, 4, &TMainForm::Vez},     {&TMainForm::Sipka, 1, &TMainForm::Sipka},
-        {&TMainForm::Sipka, 0, nullptr},            {&TMainForm::Vymaz, 2, &TMainForm::Vymaz},
-        {&TMainForm::Vymaz, 0, nullptr},            {&TMainForm::Popisek, 3, &TMainForm::Popisek},
+        {&TMainForm::Vez, 4, &TMainForm::Vez}, {&TMainForm::Sipka, 1, &TMainForm::Sipka},
+        {&TMainForm::Sipka, 0, nullptr},       {&TMainForm::Vymaz, 2, &TMainForm::Vymaz},
+        {&TMainForm::Vymaz, 0, nullptr},       {&TMainForm::Popisek, 3, &TMainForm::Popisek},
         {&TMainForm::Vez, 4, &TMainForm::Vez},
     };
     for (const Press& p : presses) {
@@ -164,15 +164,33 @@ TEST_F(MainFormTest, MenuHasEveryEntryWithItsCaptionShortcutAndState)
         std::vector<Entry> entries;
     };
     const Menu menus[] = {
-        {&TMainForm::File1, "&Soubor", true,
-         {{"&Novy"}, {"&Uloz", false}, {"U&loz jako..."}, {"&Zavri"}, {"-"}, {"&Tisk...", false},
-          {"Nastaveni t&isku...", false}, {"-"}, {"&Konec", true, QKeySequence(Qt::ALT | Qt::Key_X)}}},
-        {&TMainForm::Edit1, "&Editace", false,
-         {{"&Zpet", true, QKeySequence(Qt::CTRL | Qt::Key_Z)}, {"Z&novu"}, {"-"},
-          {"&Vyrizni", true, QKeySequence(Qt::CTRL | Qt::Key_X)}, {"&Kopiruj", true, QKeySequence(Qt::CTRL | Qt::Key_C)},
-          {"V&loz", true, QKeySequence(Qt::CTRL | Qt::Key_V)}, {"-"}, {"&Objekt..."}}},
+        {&TMainForm::File1,
+         "&Soubor",
+         true,
+         {{"&Novy"},
+          {"&Uloz", false},
+          {"U&loz jako..."},
+          {"&Zavri"},
+          {"-"},
+          {"&Tisk...", false},
+          {"Nastaveni t&isku...", false},
+          {"-"},
+          {"&Konec", true, QKeySequence(Qt::ALT | Qt::Key_X)}}},
+        {&TMainForm::Edit1,
+         "&Editace",
+         false,
+         {{"&Zpet", true, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+          {"Z&novu"},
+          {"-"},
+          {"&Vyrizni", true, QKeySequence(Qt::CTRL | Qt::Key_X)},
+          {"&Kopiruj", true, QKeySequence(Qt::CTRL | Qt::Key_C)},
+          {"V&loz", true, QKeySequence(Qt::CTRL | Qt::Key_V)},
+          {"-"},
+          {"&Objekt..."}}},
         {&TMainForm::View1, "&Zobrazit", true, {{"&Nastroje"}}},
-        {&TMainForm::Window1, "&Okno", true,
+        {&TMainForm::Window1,
+         "&Okno",
+         true,
          {{"&Nove okno", false}, {"&Dlazice"}, {"&Kaskada"}, {"&Usporadej", false}, {"-"}}},
         {&TMainForm::Help1, "&Napoveda", false, {{"&Obsah"}, {"&Index"}, {"O &aplikaci..."}}},
     };
@@ -239,7 +257,8 @@ TEST_F(MainFormTest, EveryWindowCarriesTheApplicationIcon)
     };
     TChildForm* child = open();
     ASSERT_TRUE(child);
-    for (const QWidget* w : std::initializer_list<const QWidget*>{MainForm, MapaDlg, MistoDlg, HexDlg, PopisekDlg, child})
+    for (const QWidget* w :
+         std::initializer_list<const QWidget*>{MainForm, MapaDlg, MistoDlg, HexDlg, PopisekDlg, child})
         EXPECT_TRUE(carries_icon(w)) << w->windowTitle().toStdString();
 
     // What the map window's caption draws is the icon, not the style's stand-in: setting the

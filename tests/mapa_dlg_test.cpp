@@ -82,8 +82,8 @@ TEST_F(MapaDlgTest, BadHexHeightIsWarnedOnceAndReplacedByTheDefault)
         int top; // y of the preview hex's top edge; 0 where none shows
     };
     const Case cases[] = {
-        {"3a", "30", 1, 49}, {"", "30", 1, 49}, {"-5", "30", 1, 49}, {" 5", "30", 1, 49},
-        {"007", "007", 0, 61}, {"0", "0", 0, 0}, {"999", "999", 0, 0},
+        {"3a", "30", 1, 49},   {"", "30", 1, 49}, {"-5", "30", 1, 49},  {" 5", "30", 1, 49},
+        {"007", "007", 0, 61}, {"0", "0", 0, 0},  {"999", "999", 0, 0},
     };
     show([&] {
         for (const Case& c : cases) {

@@ -67,8 +67,7 @@ void expect_uncovered_places_drawn(mapa_t& mapa, const TBitmap& bitmap, const st
             continue;
         bool hidden = false;
         for (std::size_t j = 0; j < all.size() && !hidden; ++j)
-            hidden = j != i && extents[j][0] <= sx && sx <= extents[j][2] && extents[j][1] <= sy
-                && sy <= extents[j][3];
+            hidden = j != i && extents[j][0] <= sx && sx <= extents[j][2] && extents[j][1] <= sy && sy <= extents[j][3];
         if (!hidden) {
             ASSERT_EQ(mapa.platno->GetPixel(sx, sy), m.stetec->Color)
                 << "place " << i << " is not drawn, step " << step;

@@ -87,7 +87,7 @@ TEST_F(MapaEditing, DeletingWithoutASelectionWarnsAndLeavesTheFrameUntilTheNextF
 struct PartialEditCase {
     const char* name;
     std::function<void()> edit;
-    TPoint shows;  // a pixel the edit must have changed
+    TPoint shows; // a pixel the edit must have changed
     TColor colour; // to this colour
 };
 
@@ -96,27 +96,39 @@ struct PartialEditCase {
 TEST_F(MapaEditing, AnEditRedrawsOnlyAroundWhatItChanged)
 {
     const PartialEditCase cases[] = {
-        {"recolour", [&] {
+        {"recolour",
+         [&] {
              hex_answers = {hex_ok(clRed)};
              mapa->vyber_objekt(33, 40);
-         }, {33, 40}, clRed},
-        {"delete", [&] {
+         },
+         {33, 40},
+         clRed},
+        {"delete",
+         [&] {
              pridej(33, 40, 20, 20, clBlue);
              mapa->vyber_objekt(33, 40);
              mapa->vymaz_objekt();
-         }, {33, 46}, clWhite},
-        {"replace", [&] {
+         },
+         {33, 46},
+         clWhite},
+        {"replace",
+         [&] {
              pridej(33, 40, 20, 20, clBlue);
              mapa->vyber_objekt(33, 40);
              mapa->vyber_objekt(30, 40);
-         }, {36, 46}, clBlack},
-        {"cancelled edit", [&] {
+         },
+         {36, 46},
+         clBlack},
+        {"cancelled edit",
+         [&] {
              misto_t* m = pridej(33, 40, 20, 20, clBlue);
              mapa->vyber_objekt(33, 40);
              misto_answer = [](TMistoDlg&) { return mrCancel; };
              mapa->vyber_objekt(33, 40);
              EXPECT_EQ(mapa->vybrane_misto.objekt(), m);
-         }, {33, 46}, clBlue},
+         },
+         {33, 46},
+         clBlue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,10 +209,12 @@ TEST_F(MapaEditing, AnEditRepaintsOnlyTheRectangleItChanged)
     };
     misto_t* m = pridej(33, 120, 20, 20, clBlue);
     const Case cases[] = {
-        {"recolour", [&] {
+        {"recolour",
+         [&] {
              hex_answers = {hex_ok(clRed)};
              mapa->vyber_objekt(66, 100);
-         }, [&] { return cornerBound(*hex(4)); }},
+         },
+         [&] { return cornerBound(*hex(4)); }},
         {"select", [&] { mapa->vyber_objekt(33, 120); }, [&] { return qrect(m->rozsah(mapa->platno)); }},
         {"delete", [&] { mapa->vymaz_objekt(); }, [&] { return qrect(m->rozsah(mapa->platno)); }},
     };
@@ -216,8 +230,8 @@ TEST_F(MapaEditing, AnEditRepaintsOnlyTheRectangleItChanged)
 
         const QRect changed = changedPixels(before, b->Image());
         ASSERT_FALSE(changed.isEmpty());
-        EXPECT_TRUE(spy.painted.contains(changed)) << "painted " << spy.painted.x() << "," << spy.painted.y()
-                                                   << " " << spy.painted.width() << "x" << spy.painted.height();
+        EXPECT_TRUE(spy.painted.contains(changed)) << "painted " << spy.painted.x() << "," << spy.painted.y() << " "
+                                                   << spy.painted.width() << "x" << spy.painted.height();
         EXPECT_TRUE(bound.contains(spy.painted)) << "painted " << spy.painted.x() << "," << spy.painted.y() << " "
                                                  << spy.painted.width() << "x" << spy.painted.height();
     }

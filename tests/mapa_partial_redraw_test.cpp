@@ -30,8 +30,8 @@ struct SamenessCase {
 };
 
 enum Operation { clear_selection, press, press_on_place, press_on_selection, remove, insert, operation_count };
-const char* const operation_names[] = {"clear the selection", "press", "press on a place", "press on the selection",
-                                       "delete", "insert"};
+const char* const operation_names[]
+    = {"clear the selection", "press", "press on a place", "press on the selection", "delete", "insert"};
 
 class MapaPartialRedraw : public EditDialogs {};
 
@@ -48,8 +48,8 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
     const char* bad_numbers[] = {"", "abc", "1.5", "-", "99999999999"};
 
     for (const SamenessCase& c : cases) {
-        SCOPED_TRACE("map " + std::to_string(c.rows) + " x " + std::to_string(c.cols) + " h"
-                     + std::to_string(c.height) + ", seed " + std::to_string(c.seed));
+        SCOPED_TRACE("map " + std::to_string(c.rows) + " x " + std::to_string(c.cols) + " h" + std::to_string(c.height)
+                     + ", seed " + std::to_string(c.seed));
         std::mt19937 rng(c.seed);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
@@ -139,8 +139,8 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
                 mapa.kresli(ref);
 
             const std::string difference = firstDifference(bitmap.Image(), reference.Image());
-            ASSERT_EQ(difference, "") << "step " << step << ", " << operation_names[op] << " at " << x << ", "
-                                      << y << ", " << places().size() << " places";
+            ASSERT_EQ(difference, "") << "step " << step << ", " << operation_names[op] << " at " << x << ", " << y
+                                      << ", " << places().size() << " places";
         }
         mapa.zrus_vyber();
     }

@@ -88,10 +88,10 @@ TEST_F(MapaDrawing, PlacesAreDrawnOverCellsInListOrderAndCursorsAreLeftAlone)
     m->mista.pridej(new misto_t({26, 33}, 10, 10, vez, clBlue, clBlue, "", 0, bez_popisku));
     m->vybrane_misto.posun();
     m->kresli(m->platno);
-    EXPECT_EQ(bmp.GetCanvas()->GetPixel(24, 31), clBlue);  // later place on top
-    EXPECT_EQ(bmp.GetCanvas()->GetPixel(20, 34), clRed);   // the earlier one where alone
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(24, 31), clBlue); // later place on top
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(20, 34), clRed); // the earlier one where alone
     EXPECT_EQ(bmp.GetCanvas()->GetPixel(24, 20), clWhite); // cell fill
-    EXPECT_EQ(bmp.GetCanvas()->GetPixel(16, 15), clGray);  // cell corner
+    EXPECT_EQ(bmp.GetCanvas()->GetPixel(16, 15), clGray); // cell corner
     EXPECT_EQ(m->vybrane_misto.objekt(), m->mista.prvni_objekt());
     EXPECT_EQ(m->mista.prvni->obsazeni, 0);
     EXPECT_EQ(m->mista.posledni->obsazeni, -1);

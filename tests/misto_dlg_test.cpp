@@ -50,9 +50,16 @@ struct Fields {
 
 Fields fields(const TMistoDlg& d)
 {
-    return {d.VyskaEdit->text(), d.SirkaEdit->text(), d.PopisekEdit->text(), d.MezeraEdit->text(),
-            d.PopisekCheckBox->isChecked(), d.PopisekGB->isEnabled(), d.PopisekRG->ItemIndex(),
-            d.ObrazekLB->currentRow(), d.ColorDlg.Color, d.ColorShape->Brush().Color};
+    return {d.VyskaEdit->text(),
+            d.SirkaEdit->text(),
+            d.PopisekEdit->text(),
+            d.MezeraEdit->text(),
+            d.PopisekCheckBox->isChecked(),
+            d.PopisekGB->isEnabled(),
+            d.PopisekRG->ItemIndex(),
+            d.ObrazekLB->currentRow(),
+            d.ColorDlg.Color,
+            d.ColorShape->Brush().Color};
 }
 
 void expect_defaults(const Fields& f)
@@ -153,9 +160,9 @@ TEST_F(MistoDlgTest, OkAndEnterConfirmWhileCancelEscAndTheCloseBoxCancel)
 TEST_F(MistoDlgTest, TabRunsFromOkThroughThePictureGroupToTheLabelGroup)
 {
     // The positions are one stop, at the checked one.
-    const std::vector<QWidget*> expected = {dlg.OkBtn, dlg.CancelBtn, dlg.VyskaEdit, dlg.SirkaEdit,
-                                            dlg.ObrazekLB, dlg.BarvaBtn, dlg.PopisekCheckBox,
-                                            dlg.PopisekEdit, dlg.MezeraEdit, dlg.PopisekRG->Button(1)};
+    const std::vector<QWidget*> expected
+        = {dlg.OkBtn,    dlg.CancelBtn,       dlg.VyskaEdit,   dlg.SirkaEdit,  dlg.ObrazekLB,
+           dlg.BarvaBtn, dlg.PopisekCheckBox, dlg.PopisekEdit, dlg.MezeraEdit, dlg.PopisekRG->Button(1)};
     std::vector<QWidget*> chain;
     QWidget* w = dlg.OkBtn;
     do {
@@ -197,8 +204,14 @@ TEST_F(MistoDlgTest, TabEntersThePositionsAtTheCheckedOneAndArrowsMoveTheChoice)
         };
         // In one column as on the platform: Right moves on like Down, Left back like Up, and the
         // choice goes round from the last item to the first.
-        for (const Step& s : {Step{Qt::Key_Down, 2}, {Qt::Key_Down, 3}, {Qt::Key_Down, 0}, {Qt::Key_Up, 3},
-                              {Qt::Key_Up, 2}, {Qt::Key_Right, 3}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1},
+        for (const Step& s : {Step{Qt::Key_Down, 2},
+                              {Qt::Key_Down, 3},
+                              {Qt::Key_Down, 0},
+                              {Qt::Key_Up, 3},
+                              {Qt::Key_Up, 2},
+                              {Qt::Key_Right, 3},
+                              {Qt::Key_Left, 2},
+                              {Qt::Key_Left, 1},
                               {Qt::Key_Up, 0}}) {
             QTest::keyClick(focus(), s.key);
             EXPECT_EQ(d.PopisekRG->ItemIndex(), s.index);

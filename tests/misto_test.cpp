@@ -20,15 +20,66 @@ TEST(Misto, FiguresFillTheBoxByTruncatingDivisions)
 {
     const FigureCase cases[] = {
         {mesto, 20, 20, {{110, 60}, {110, 50}, {106, 40}, {103, 50}, {97, 50}, {94, 40}, {90, 50}, {90, 60}}},
-        {vez, 20, 20, {{105, 60}, {105, 50}, {110, 50}, {110, 40}, {106, 40}, {106, 45}, {102, 45}, {102, 40},
-                       {98, 40}, {98, 45}, {94, 45}, {94, 40}, {90, 40}, {90, 50}, {95, 50}, {95, 60}}},
+        {vez,
+         20,
+         20,
+         {{105, 60},
+          {105, 50},
+          {110, 50},
+          {110, 40},
+          {106, 40},
+          {106, 45},
+          {102, 45},
+          {102, 40},
+          {98, 40},
+          {98, 45},
+          {94, 45},
+          {94, 40},
+          {90, 40},
+          {90, 50},
+          {95, 50},
+          {95, 60}}},
         {mesto, 25, 31, {{115, 62}, {115, 50}, {110, 38}, {105, 50}, {95, 50}, {90, 38}, {85, 50}, {85, 62}}},
-        {vez, 25, 31, {{107, 62}, {107, 50}, {115, 50}, {115, 38}, {109, 38}, {109, 44}, {103, 44}, {103, 38},
-                       {97, 38}, {97, 44}, {91, 44}, {91, 38}, {85, 38}, {85, 50}, {93, 50}, {93, 62}}},
+        {vez,
+         25,
+         31,
+         {{107, 62},
+          {107, 50},
+          {115, 50},
+          {115, 38},
+          {109, 38},
+          {109, 44},
+          {103, 44},
+          {103, 38},
+          {97, 38},
+          {97, 44},
+          {91, 44},
+          {91, 38},
+          {85, 38},
+          {85, 50},
+          {93, 50},
+          {93, 62}}},
         // Too narrow for spikes or crenels: the points collapse but keep their number.
         {mesto, 20, 2, {{101, 60}, {101, 50}, {100, 40}, {100, 50}, {100, 50}, {100, 40}, {99, 50}, {99, 60}}},
-        {vez, 8, 4, {{101, 54}, {101, 50}, {102, 50}, {102, 46}, {102, 46}, {102, 48}, {102, 48}, {102, 46},
-                     {98, 46}, {98, 48}, {98, 48}, {98, 46}, {98, 46}, {98, 50}, {99, 50}, {99, 54}}},
+        {vez,
+         8,
+         4,
+         {{101, 54},
+          {101, 50},
+          {102, 50},
+          {102, 46},
+          {102, 46},
+          {102, 48},
+          {102, 48},
+          {102, 46},
+          {98, 46},
+          {98, 48},
+          {98, 48},
+          {98, 46},
+          {98, 46},
+          {98, 50},
+          {99, 50},
+          {99, 54}}},
         {7, 20, 20, {}},
     };
     for (const auto& c : cases) {
@@ -80,7 +131,7 @@ TEST_F(MistoDrawing, FigureIsFilledInItsColourAndLeavesClearBrushAndBlackPen)
 {
     misto_t m({100, 50}, 20, 20, mesto, clBlue, clRed, "", 0, bez_popisku);
     m.kresli(c);
-    EXPECT_EQ(c->GetPixel(100, 55), clRed);  // the block
+    EXPECT_EQ(c->GetPixel(100, 55), clRed); // the block
     EXPECT_EQ(c->GetPixel(110, 60), clBlue); // outline corner
     EXPECT_EQ(c->GetPixel(100, 45), clWhite); // the notch between the spikes
     EXPECT_EQ(c->Brush->Style, bsClear);
@@ -166,7 +217,7 @@ TEST_F(MistoDrawing, SelectedPlaceIsDrawnAgainWithItsDottedFrame)
 {
     misto_t m({100, 50}, 20, 20, vez, clRed, clRed, "", 0, bez_popisku);
     m.kresli_vybrany(c);
-    EXPECT_EQ(c->GetPixel(100, 55), clRed);   // the shaft
+    EXPECT_EQ(c->GetPixel(100, 55), clRed); // the shaft
     bool frame = false; // the bottom edge of the box, beside the shaft
     for (int x = 90; x <= 93; ++x)
         frame |= c->GetPixel(x, 60) == clBlack;

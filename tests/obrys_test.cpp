@@ -37,8 +37,8 @@ TEST(Obrys, HitTestIsStrictOnEveryEdge)
     const obrys_t o({100, 50}, 20, 31);
     const struct {
         int x, y, hit;
-    } cases[] = {{85, 50, 0}, {115, 50, 0}, {100, 40, 0}, {100, 60, 0}, {86, 41, 1}, {114, 59, 1},
-                 {100, 50, 1}, {84, 50, 0}, {100, 61, 0}};
+    } cases[] = {{85, 50, 0},  {115, 50, 0}, {100, 40, 0}, {100, 60, 0}, {86, 41, 1},
+                 {114, 59, 1}, {100, 50, 1}, {84, 50, 0},  {100, 61, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(o.obsahuje(c.x, c.y), c.hit) << c.x << "," << c.y;
 }
@@ -74,8 +74,8 @@ TEST(Obrys, FrameIsDottedBlackOnTheEdgesAndLeavesTheInsideAlone)
     }
     EXPECT_GT(black, 5);
     EXPECT_GT(white, 5) << "the top edge is dotted, not solid";
-    EXPECT_EQ(c->GetPixel(100, 50), clWhite);  // clear brush
-    EXPECT_EQ(c->GetPixel(100, 38), clWhite);  // nothing outside
+    EXPECT_EQ(c->GetPixel(100, 50), clWhite); // clear brush
+    EXPECT_EQ(c->GetPixel(100, 38), clWhite); // nothing outside
     EXPECT_EQ(c->GetPixel(116, 50), clWhite);
     bool right_edge = false, bottom_edge = false;
     for (int i = 0; i < 4; ++i) {

@@ -63,8 +63,8 @@ protected:
             return ::testing::AssertionFailure() << "a window without its map";
         if (bitmap->GetWidth() != child->mapa->sirka_v_pixelech()
             || bitmap->GetHeight() != child->mapa->vyska_v_pixelech() || bitmap->GetWidth() == 0)
-            return ::testing::AssertionFailure() << "a bitmap of " << bitmap->GetWidth() << " x "
-                                                 << bitmap->GetHeight();
+            return ::testing::AssertionFailure()
+                << "a bitmap of " << bitmap->GetWidth() << " x " << bitmap->GetHeight();
         const QImage shown = child->Image->grab(QRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight())).toImage();
         const seam::Disarm disarm;
         const QImage drawn = bitmap->Image().convertToFormat(shown.format());

@@ -37,7 +37,7 @@ bool OutOfMemoryTest::walk_a_maps_path()
     QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects
     QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // replaces
     QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(60, 60)); // selects again
-    press(MainForm->Vymaz);                                               // deletes
+    press(MainForm->Vymaz); // deletes
     press(MainForm->Sipka);
     QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(30, 30)); // a hex: colour dialog cancelled
     MainForm->SaveAs1->trigger();
@@ -45,12 +45,13 @@ bool OutOfMemoryTest::walk_a_maps_path()
     return true;
 }
 
-void OutOfMemoryTest::expect_at_most_one_report_and_nothing_lost(TChildForm* other, const QImage& other_picture, int& reported)
+void OutOfMemoryTest::expect_at_most_one_report_and_nothing_lost(TChildForm* other, const QImage& other_picture,
+                                                                 int& reported)
 {
     // A failure the library absorbs (a vector that stays larger) needs no report. Warnings
     // may follow one: with the place never set, there is none to delete.
-    const auto reports = std::count_if(messages.begin(), messages.end(),
-                                       [](const Message& m) { return m.caption == "Tessark"; });
+    const auto reports
+        = std::count_if(messages.begin(), messages.end(), [](const Message& m) { return m.caption == "Tessark"; });
     ASSERT_LE(reports, seam::fired ? 1 : 0);
     reported += int(reports);
     for (const Message& m : messages)

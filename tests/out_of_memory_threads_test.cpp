@@ -65,7 +65,8 @@ TEST_F(OutOfMemoryTest, DrawingNeverWaitsForAThreadThatCannotBeCreated)
             painter.drawEllipse(QRect(0, 0, 3000, 2000));
             painter.end();
             EXPECT_EQ(big.convertToFormat(QImage::Format_RGB888).size(), big.size());
-            EXPECT_EQ(big.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).size(), QSize(1500, 1000));
+            EXPECT_EQ(big.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).size(),
+                      QSize(1500, 1000));
         }
         TChildForm* child = open("100", "150", "30");
         EXPECT_TRUE(child);

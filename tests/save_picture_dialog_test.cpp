@@ -133,7 +133,8 @@ TEST(SavePictureDialog, ListedFilesAreNeverReadToTellTheirType)
         shown->reject();
     });
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(type.toStdString(), QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment().toStdString());
+    EXPECT_EQ(type.toStdString(),
+              QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).comment().toStdString());
 }
 
 // A new name longer than the folder takes is refused with a word, and the dialog stays open for

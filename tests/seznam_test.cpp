@@ -17,7 +17,11 @@ struct prvek {
     int id;
     explicit prvek(int i) : id(i) { ++zije; }
     prvek(const prvek& o) : id(o.id) { ++zije; }
-    virtual ~prvek() { --zije; ++smazano; }
+    virtual ~prvek()
+    {
+        --zije;
+        ++smazano;
+    }
     virtual prvek* kopie() const { return new prvek(*this); }
 };
 
@@ -106,7 +110,7 @@ struct OdeberCase {
     int odebrat;
     std::vector<int> po;
     int kurzor_na; // 0: before the first node
-    int dalsi;     // what the next posun() yields, 0 for null
+    int dalsi; // what the next posun() yields, 0 for null
 };
 
 TEST_F(Seznam, RemovalLeavesTheCursorWhereTheNextStepYieldsTheFollower)

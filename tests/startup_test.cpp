@@ -93,7 +93,8 @@ TEST(Startup, WithoutTheCatalogueQtsTextsStayInEnglishAndNothingIsSaid)
 
 TEST(Startup, EveryWindowShowsTheProgramsIcon)
 {
-    const auto picture = [](const QIcon& icon) { return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto picture
+        = [](const QIcon& icon) { return icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32); };
     const QImage icon = QImage(":/tessark.png").convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(icon.isNull());
     CreateForms();

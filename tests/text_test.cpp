@@ -11,13 +11,14 @@ TEST(Text, StrToIntAcceptsOnlyASignAndDecimalDigitsInRangeAndReportsAnythingElse
     const struct {
         const char* text;
         int value;
-    } good[] = {{"0", 0}, {"007", 7}, {"-1", -1}, {"+5", 5}, {"2147483647", 2147483647},
-                {"-2147483648", -2147483647 - 1}, {"-0", 0}};
+    } good[]
+        = {{"0", 0}, {"007", 7}, {"-1", -1}, {"+5", 5}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+           {"-0", 0}};
     for (const auto& c : good)
         EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 
-    for (const char* bad : {"", "-", "+", "abc", " 5", "5 ", "1.5", "0x10", "2147483648",
-                            "-2147483649", "99999999999", "3a", "+-1", "\xc5\xa1"}) {
+    for (const char* bad : {"", "-", "+", "abc", " 5", "5 ", "1.5", "0x10", "2147483648", "-2147483649", "99999999999",
+                            "3a", "+-1", "\xc5\xa1"}) {
         try {
             StrToInt(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";

@@ -25,8 +25,7 @@ TEST(WaitCursor, ShowsWhileAliveNestsAndIsGoneAfterAnException)
         }
         EXPECT_EQ(shown(), Qt::WaitCursor);
         throw std::runtime_error("x");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -44,8 +44,6 @@ bool repeats(const TStampCopy& later, const TStampCopy& earlier, std::int64_t sh
     return sameShape(later, earlier) && std::int64_t(later.x) - earlier.x == shift;
 }
 
-
-
 // The moves of one size that lie in rows r0 .. r1 - 1 of their stamp, in their inks.
 template <int N>
 void put(std::uint32_t* at, const std::vector<TStamp::Move>& moves, const std::vector<std::uint32_t>& rows,
@@ -63,8 +61,9 @@ void put(std::uint32_t* at, const std::vector<TStamp::Move>& moves, const std::v
 #if defined(TESSARK_MASKED_STORES)
 // Every copy of the piece that meets rows top .. bottom - 1 of the picture at into, a chunk a
 // store; one call for the whole run, since the call costs as much as a few stores.
-__attribute__((target("avx512f,avx512vl"))) void copyMasked(const TStampCopy& piece, const TInks* inks, std::uint32_t* into,
-                                                   qsizetype stride, std::int32_t top, std::int32_t bottom)
+__attribute__((target("avx512f,avx512vl"))) void copyMasked(const TStampCopy& piece, const TInks* inks,
+                                                            std::uint32_t* into, qsizetype stride, std::int32_t top,
+                                                            std::int32_t bottom)
 {
     const TStamp& s = *piece.stamp;
     const TStamp::Chunk* chunks = s.chunks.data();
@@ -219,8 +218,7 @@ void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t ban
         group.from = first.from();
         group.to = first.to();
         group.tile = first.shift;
-        while (group.n < group.stretches.size() && join(copies, count, group)) {
-        }
+        while (group.n < group.stretches.size() && join(copies, count, group)) {}
         const std::size_t end = group.stretches[group.n - 1].end();
         if (group.to - group.from >= kMinTiles * group.tile && periodic(copies, group))
             paint(copies, group);
@@ -386,7 +384,8 @@ void TBandPainter::copyOutside(const TStampCopy* copies, const Group& group) con
         if (g > 0)
             copy(copies, group.stretches[g - 1].end(), s.at);
         const std::int64_t inFirst = std::max<std::int64_t>(0, CeilDiv<std::int64_t>(group.from - s.left, s.shift));
-        const std::int64_t inLast = std::min<std::int64_t>(std::int64_t(s.m) - 1, FloorDiv<std::int64_t>(group.to - s.right, s.shift));
+        const std::int64_t inLast
+            = std::min<std::int64_t>(std::int64_t(s.m) - 1, FloorDiv<std::int64_t>(group.to - s.right, s.shift));
         if (inFirst > inLast) {
             copy(copies, s.at, s.end());
             continue;

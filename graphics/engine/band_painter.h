@@ -41,7 +41,10 @@ private:
         // Columns where the repetitions that meet a column are the same as shift further on,
         // within those the repetitions cover from end to end.
         std::int64_t from() const { return std::max(right - shift, left); }
-        std::int64_t to() const { return std::min(left + std::int64_t(m) * shift, right + std::int64_t(m - 1) * shift); }
+        std::int64_t to() const
+        {
+            return std::min(left + std::int64_t(m) * shift, right + std::int64_t(m - 1) * shift);
+        }
     };
     // Stretches painted as one, the first n of stretches: their columns from .. to - 1 repeat
     // every tile pixels.

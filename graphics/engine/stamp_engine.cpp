@@ -200,9 +200,9 @@ const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, i
     if (cut) {
         window = QRect(0, 0, width_, height_);
         const std::int64_t m = TStamp::kMargin;
-        const std::int64_t sides[4] = {x0 + minX - m < 0 ? x0 : kUncut, y0 + minY - m < 0 ? y0 : kUncut,
-                                       x0 + maxX + m >= width_ ? width_ - x0 : kUncut,
-                                       y0 + maxY + m >= height_ ? height_ - y0 : kUncut};
+        const std::int64_t sides[4]
+            = {x0 + minX - m < 0 ? x0 : kUncut, y0 + minY - m < 0 ? y0 : kUncut,
+               x0 + maxX + m >= width_ ? width_ - x0 : kUncut, y0 + maxY + m >= height_ ? height_ - y0 : kUncut};
         key.push_back(char32_t(0xFFFFFFFFu));
         for (std::int64_t side : sides)
             key.push_back(char32_t(std::uint32_t(side)));
