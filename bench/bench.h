@@ -62,6 +62,9 @@ double Seconds(F&& f)
 }
 double Median(std::vector<double> values);
 double ResidentBytes();
+// The dialogs answer OK at once through their test seam, the hex colour dialog with aqua and
+// yellow in turn, so that every recolour changes the picture.
+void AnswerDialogsAtOnce();
 
 // The medians of n pairs in which the thing and its floor take turns at going first, and the
 // median of the ratios of each pair.

@@ -1,5 +1,7 @@
 #include "bench/bench.h"
 
+#include "dialogs/hex_dlg.h"
+#include "forms/form.h"
 #include "model/hex.h"
 #include "objects/misto.h"
 
@@ -180,4 +182,14 @@ void RunParts(const Sizes& sizes, const std::string& only)
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.rank < b.rank; });
     for (const Line& line : lines)
         std::printf("%s %.*f\n", line.name.c_str(), line.decimals, line.value);
+}
+
+void AnswerDialogsAtOnce()
+{
+    static int colour = 0;
+    TForm::ModalAnswer = [](TForm& form) {
+        if (&form == HexDlg)
+            HexDlg->ColorDlg.Color = ++colour % 2 ? clAqua : clYellow;
+        return mrOk;
+    };
 }

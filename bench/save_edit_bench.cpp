@@ -4,7 +4,6 @@
 
 #include "bench/bench.h"
 
-#include "dialogs/hex_dlg.h"
 #include "forms/form.h"
 #include "graphics/text.h"
 #include "model/hex.h"
@@ -73,12 +72,7 @@ void edit(const Case& c, std::vector<Line>& lines)
 {
     auto w = OpenMap(c, Look::kPlaces);
     mapa_t& mapa = *w->mapa;
-    int colour = 0;
-    TForm::ModalAnswer = [&colour](TForm& form) {
-        if (&form == HexDlg)
-            HexDlg->ColorDlg.Color = ++colour % 2 ? clAqua : clYellow;
-        return mrOk;
-    };
+    AnswerDialogsAtOnce();
     // Cells of the last column, none of them under a place (places stand on every tenth cell).
     std::vector<const hex_t*> lastColumn;
     int i = 0;

@@ -4,7 +4,6 @@
 
 #include "bench/bench.h"
 
-#include "dialogs/hex_dlg.h"
 #include "forms/form.h"
 #include "model/hex.h"
 
@@ -21,12 +20,7 @@ void search(const Case& c, std::vector<Line>& lines)
 {
     auto w = OpenMap(c, Look::kPlaces);
     mapa_t& mapa = *w->mapa;
-    int colour = 0;
-    TForm::ModalAnswer = [&colour](TForm& form) {
-        if (&form == HexDlg)
-            HexDlg->ColorDlg.Color = ++colour % 2 ? clAqua : clYellow;
-        return mrOk;
-    };
+    AnswerDialogsAtOnce();
     // Cells of the first and of the last column that no place covers (places stand on every
     // tenth cell).
     std::vector<TPoint> first, last;

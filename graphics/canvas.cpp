@@ -90,16 +90,27 @@ QPainter* TCanvas::painter()
     return painter_.get();
 }
 
+namespace {
+
+// Cuts a box whose right and bottom lie just outside it to the picture; an empty box stays empty.
+void cutToPicture(const QImage* target, std::int64_t& left, std::int64_t& top, std::int64_t& right,
+                  std::int64_t& bottom)
+{
+    const std::int64_t w = target ? target->width() : 0, h = target ? target->height() : 0;
+    left = std::clamp<std::int64_t>(left, 0, w);
+    right = std::clamp<std::int64_t>(right, left, w);
+    top = std::clamp<std::int64_t>(top, 0, h);
+    bottom = std::clamp<std::int64_t>(bottom, top, h);
+}
+
+} // namespace
+
 // Right and bottom lie just outside the changed part; it is cut to the picture.
 void TCanvas::changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
 {
     if (!OnChange)
         return;
-    const std::int64_t w = target_ ? target_->width() : 0, h = target_ ? target_->height() : 0;
-    left = std::clamp<std::int64_t>(left, 0, w);
-    right = std::clamp<std::int64_t>(right, left, w);
-    top = std::clamp<std::int64_t>(top, 0, h);
-    bottom = std::clamp<std::int64_t>(bottom, top, h);
+    cutToPicture(target_, left, top, right, bottom);
     OnChange(TRect(std::int32_t(left), std::int32_t(top), std::int32_t(right), std::int32_t(bottom)));
 }
 
@@ -156,11 +167,7 @@ void TCanvas::tell(std::int64_t left, std::int64_t top, std::int64_t right, std:
 {
     if (left >= told_left_ && right <= told_right_ && top >= told_top_ && bottom <= told_bottom_)
         return;
-    const std::int64_t w = target_ ? target_->width() : 0, h = target_ ? target_->height() : 0;
-    left = std::clamp<std::int64_t>(left, 0, w);
-    right = std::clamp<std::int64_t>(right, left, w);
-    top = std::clamp<std::int64_t>(top, 0, h);
-    bottom = std::clamp<std::int64_t>(bottom, top, h);
+    cutToPicture(target_, left, top, right, bottom);
     if (left >= right || top >= bottom)
         return;
     if (told_left_ < told_right_) {
