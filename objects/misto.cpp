@@ -9,8 +9,8 @@
 
 namespace {
 
-// A big map holds a hundred thousand places; from pools they take their memory a huge page at
-// a time, not in 4 KiB first touches.
+// A big map holds a hundred thousand places; from pools their corners take memory in large
+// blocks, not one small allocation each.
 constinit TFixedPool town_corners(8 * sizeof(TPoint));
 constinit TFixedPool tower_corners(16 * sizeof(TPoint));
 
