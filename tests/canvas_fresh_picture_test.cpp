@@ -1,6 +1,6 @@
 #include "graphics/canvas.h"
 
-#include "canvas_fast_path_fixture.h"
+#include "tests/canvas_fast_path_fixture.h"
 
 #include "model/hex.h"
 #include "model/mapa.h"

@@ -1,7 +1,7 @@
-#include "shell_test.h"
+#include "tests/shell_test.h"
 
 #include "forms/scroll_bar.h"
-#include "caption_checks.h"
+#include "tests/caption_checks.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "graphics/file_writer.h"
 
-#include "file_writer_fixture.h"
+#include "tests/file_writer_fixture.h"
 
 #include "model/hex.h"
 #include "model/mapa.h"

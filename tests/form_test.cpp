@@ -1,6 +1,6 @@
 #include "forms/form.h"
 
-#include "show_as_user.h"
+#include "tests/show_as_user.h"
 
 #include <QScreen>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "shell_test.h"
+#include "tests/shell_test.h"
 
 #include "dialogs/hex_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/scroll_bar.h"
 
-#include "caption_checks.h"
+#include "tests/caption_checks.h"
 
 #include <QEnterEvent>
 #include <QMdiSubWindow>

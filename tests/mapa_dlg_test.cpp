@@ -1,7 +1,7 @@
 #include "dialogs/mapa_dlg.h"
 
-#include "form_checks.h"
-#include "show_as_user.h"
+#include "tests/form_checks.h"
+#include "tests/show_as_user.h"
 
 #include "forms/application.h"
 #include "forms/image.h"

@@ -2,7 +2,7 @@
 
 #include "model/mapa.h"
 
-#include "edit_dialogs.h"
+#include "tests/edit_dialogs.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"

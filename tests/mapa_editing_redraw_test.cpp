@@ -1,6 +1,6 @@
-#include "mapa_editing_fixture.h"
+#include "tests/mapa_editing_fixture.h"
 
-#include "edit_dialogs.h"
+#include "tests/edit_dialogs.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"

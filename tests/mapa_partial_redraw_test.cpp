@@ -1,7 +1,7 @@
 #include "model/mapa.h"
 
-#include "edit_dialogs.h"
-#include "first_difference.h"
+#include "tests/edit_dialogs.h"
+#include "tests/first_difference.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"

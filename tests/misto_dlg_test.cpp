@@ -1,8 +1,8 @@
 #include "dialogs/misto_dlg.h"
 
-#include "fill_colour_chooser.h"
-#include "form_checks.h"
-#include "show_as_user.h"
+#include "tests/fill_colour_chooser.h"
+#include "tests/form_checks.h"
+#include "tests/show_as_user.h"
 
 #include "forms/radio_group.h"
 #include "forms/shape.h"

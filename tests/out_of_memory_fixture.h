@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell_test.h"
+#include "tests/shell_test.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "out_of_memory_fixture.h"
+#include "tests/out_of_memory_fixture.h"
 
 #include "forms/save_picture_dialog.h"
 #include "graphics/drawing_threads.h"

@@ -1,7 +1,7 @@
 #include "dialogs/popisek_dlg.h"
 
-#include "form_checks.h"
-#include "show_as_user.h"
+#include "tests/form_checks.h"
+#include "tests/show_as_user.h"
 
 #include "forms/label.h"
 #include "forms/shape.h"

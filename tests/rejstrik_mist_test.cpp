@@ -1,7 +1,7 @@
 #include "model/rejstrik_mist.h"
 
-#include "edit_dialogs.h"
-#include "first_difference.h"
+#include "tests/edit_dialogs.h"
+#include "tests/first_difference.h"
 #include "model/mapa.h"
 #include "graphics/bitmap.h"
 #include "forms/radio_group.h"
