@@ -1,6 +1,7 @@
 #include "graphics/engine/stamp_engine.h"
 
 #include "graphics/division.h"
+#include "graphics/engine/band_workers.h"
 #include "graphics/qt_drawing.h"
 
 #include <algorithm>
@@ -66,8 +67,15 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.Reset(room);
     inks_.Reset(room);
-    pieces_.Reset(std::min<std::size_t>(room, kPieces));
-    painter_.SetSize(stride_, width, height, kBand);
+    // A picture of a few bands is copied by the caller alone.
+    const std::size_t lanes = bands >= kParallelBands ? std::size_t(TBandWorkers::Lanes()) : 1;
+    lanes_.resize(lanes);
+    for (auto& lane : lanes_) {
+        if (!lane)
+            lane = std::make_unique<Lane>();
+        lane->pieces.Reset(std::min<std::size_t>(room, kPieces));
+        lane->painter.SetSize(stride_, width, height, kBand);
+    }
     order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
     first_.assign(bandRoom + 1, 0);
     next_.assign(bandRoom, 0);
@@ -344,26 +352,33 @@ void TStampEngine::listBands(int bands)
 void TStampEngine::paintBands(int bands)
 {
     std::uint32_t* base = bits();
-    const bool blank = blank_.Blank();
-    for (int b = 0; b < bands; ++b) {
-        const std::uint32_t from = first_[std::size_t(b)], to = first_[std::size_t(b) + 1];
-        if (from == to)
-            continue;
-        const int band = band_lo_ + b;
-        const std::int32_t lo = band * kBand, hi = lo + kBand;
-        std::size_t n = 0;
-        for (std::uint32_t k = from; k < to; ++k) {
-            pieces_[n++] = partIn(pending_[order_[k]], lo, hi);
-            if (n == pieces_.size()) {
-                painter_.Paint(base, lo, kBand, pieces_.data(), n, inks_.data());
-                n = 0;
-            }
+    auto paint = [this, base](int b, int lane) { paintBand(base, b, *lanes_[std::size_t(lane)]); };
+    if (lanes_.size() > 1 && ordered_ >= kParallelEntries)
+        TBandWorkers::Run(bands, int(lanes_.size()), paint);
+    else
+        for (int b = 0; b < bands; ++b)
+            paint(b, 0);
+}
+
+void TStampEngine::paintBand(std::uint32_t* base, int b, Lane& lane)
+{
+    const std::uint32_t from = first_[std::size_t(b)], to = first_[std::size_t(b) + 1];
+    if (from == to)
+        return;
+    const int band = band_lo_ + b;
+    const std::int32_t lo = band * kBand, hi = lo + kBand;
+    std::size_t n = 0;
+    for (std::uint32_t k = from; k < to; ++k) {
+        lane.pieces[n++] = partIn(pending_[order_[k]], lo, hi);
+        if (n == lane.pieces.size()) {
+            lane.painter.Paint(base, lo, kBand, lane.pieces.data(), n, inks_.data());
+            n = 0;
         }
-        painter_.Paint(base, lo, kBand, pieces_.data(), n, inks_.data());
-        if (blank)
-            blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], painter_.Filled(),
-                          painter_.FilledCount());
     }
+    lane.painter.Paint(base, lo, kBand, lane.pieces.data(), n, inks_.data());
+    if (blank_.Blank())
+        blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], lane.painter.Filled(),
+                      lane.painter.FilledCount());
 }
 
 void TStampEngine::Finish()

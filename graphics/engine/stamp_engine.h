@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -78,6 +79,10 @@ private:
     static constexpr std::size_t kEntriesPerBand = 2400;
     // A band's copies are handed to the painter this many at a time.
     static constexpr std::size_t kPieces = 8192;
+    // Pictures of this many bands or more are copied by several threads, when a copying lists
+    // this many band entries: a few copies are done before the threads would start.
+    static constexpr std::size_t kParallelBands = 8;
+    static constexpr std::size_t kParallelEntries = 4096;
 
     // One of the last few shapes, compared with a polygon's corners before any key is made.
     struct Recent {
@@ -85,6 +90,12 @@ private:
         int count = 0;
         std::int32_t corners[2 * (kMaxCorners - 1)] = {};
         const TStamp* stamp = nullptr;
+    };
+    // What one thread copies a band with: the parts of the band's copies that meet it, as
+    // handed to its painter. Lane 0 is the drawing thread's.
+    struct Lane {
+        THugeArray<TStampCopy> pieces;
+        TBandPainter painter;
     };
 
     void setInks(const TPen& pen, const TBrush& brush);
@@ -125,6 +136,7 @@ private:
     void countBands(int bands);
     void listBands(int bands);
     void paintBands(int bands);
+    void paintBand(std::uint32_t* base, int b, Lane& lane);
     std::uint32_t* bits();
 
     // The picture, its pixels once asked for, and its size.
@@ -152,9 +164,8 @@ private:
     std::vector<std::uint32_t> first_, next_;
     // Of a blank picture: the columns band b's copies reach, reach_lo_[b] .. reach_hi_[b] - 1.
     std::vector<std::int32_t> reach_lo_, reach_hi_;
-    // The parts of one band's copies that meet it, as handed to the painter.
-    THugeArray<TStampCopy> pieces_;
-    TBandPainter painter_;
+    // The lanes of the threads that copy bands, lane 0 the drawing thread's.
+    std::vector<std::unique_ptr<Lane>> lanes_;
     TBlankBands blank_;
 
     // The last shapes drawn, recent_[last_] the latest; the next new one replaces
