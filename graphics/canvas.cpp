@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,37 @@ void TCanvas::PolygonRecoloured(const TPoint* points, int last_index)
         const TStamp& s = *stamps_->Last();
         const std::int64_t x = points[0].x, y = points[0].y;
         tell(x + s.corner_left, y + s.corner_top, x + s.corner_right, y + s.corner_bottom);
+    }
+}
+
+void TCanvas::PolygonColumn(const TPoint* points, int last_index, int copies, int step, const TColor* pens,
+                            const TColor* brushes)
+{
+    if (last_index < 0 || copies < 1)
+        return;
+    const int count = last_index + 1;
+    std::vector<TPoint> at(points, points + count);
+    for (int done = 0; done < copies;) {
+        for (int i = 0; i < count; ++i)
+            at[std::size_t(i)].y = std::int32_t(std::int64_t(points[i].y) + std::int64_t(done) * step);
+        const int n = stamps_->DrawColumn(*Pen, *Brush, at.data(), count, copies - done, step, pens + done,
+                                          brushes + done);
+        if (n == 0) {
+            Pen->Color = pens[done];
+            Brush->Color = brushes[done];
+            Polygon(at.data(), last_index);
+            ++done;
+            continue;
+        }
+        Pen->Color = pens[done + n - 1];
+        Brush->Color = brushes[done + n - 1];
+        if (OnChange) {
+            const TCornerBox box = TCornerBox::Of(at.data(), count);
+            const std::int64_t down = std::int64_t(n - 1) * step;
+            tell(box.left, box.top + std::min<std::int64_t>(down, 0), box.right + 1,
+                 box.bottom + std::max<std::int64_t>(down, 0) + 1);
+        }
+        done += n;
     }
 }
 

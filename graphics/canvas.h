@@ -40,6 +40,11 @@ public:
     // modes and widths of the pen and brush are those of the previous drawing, a Polygon: only
     // the colours may differ, and the shape found for that drawing serves.
     void PolygonRecoloured(const TPoint* points, int last_index);
+    // Polygon copies times down a column: copy k has its corners step * k rows below points and
+    // takes the colours pens[k] and brushes[k], and otherwise the pen's and brush's settings,
+    // which keep the last copy's colours.
+    void PolygonColumn(const TPoint* points, int last_index, int copies, int step, const TColor* pens,
+                       const TColor* brushes);
     // Outlines the box between two corners given in any order, both edges included, and fills its inside.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.

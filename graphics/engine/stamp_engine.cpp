@@ -129,13 +129,84 @@ bool TStampEngine::DrawRecoloured(const TPen& pen, const TBrush& brush, std::int
     return place(*again_, x, y);
 }
 
-void TStampEngine::setInks(const TPen& pen, const TBrush& brush)
+int TStampEngine::DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies,
+                             int step, const TColor* pens, const TColor* brushes)
+{
+    if (copies < 1)
+        return 0;
+    TPen first = pen;
+    TBrush firstBrush = brush;
+    first.Color = pens[0];
+    firstBrush.Color = brushes[0];
+    if (!Draw(first, firstBrush, points, count))
+        return 0;
+    if (copies > 1 && lengthenBy(pen, brush, points[0].y, copies - 1, step, pens + 1, brushes + 1))
+        return copies;
+    for (int k = 1; k < copies; ++k) {
+        ink_ = inks(pen, brush, pens[k], brushes[k]);
+        if (!again_ || !place(*again_, points[0].x, points[0].y + std::int64_t(k) * step))
+            return k;
+    }
+    return copies;
+}
+
+TInks TStampEngine::inks(const TPen& pen, const TBrush& brush, TColor penColour, TColor brushColour) const
 {
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
-    ink_.ink[TStamp::kPen] = penShows ? ColorToRgb(PenColour(pen)) : 0;
-    ink_.ink[TStamp::kBrush] = brushShows ? ColorToRgb(brush.Color) : 0;
+    const TColor penInk = pen.Mode == pmBlack ? clBlack : pen.Mode == pmWhite ? clWhite : penColour;
+    const TInks out{{penShows ? ColorToRgb(penInk) : 0, brushShows ? ColorToRgb(brushColour) : 0}};
     // A blank picture's zero means not drawn, so no ink that shows may be zero.
-    TESSARK_CHECK((!penShows || ink_.ink[TStamp::kPen] != 0) && (!brushShows || ink_.ink[TStamp::kBrush] != 0));
+    TESSARK_CHECK((!penShows || out.ink[TStamp::kPen] != 0) && (!brushShows || out.ink[TStamp::kBrush] != 0));
+    return out;
+}
+
+// The copies after the last Draw's, all of them at once onto its run, when they go straight
+// below it inside the picture and the queue has room for them all; false, with nothing done,
+// otherwise.
+bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t y, int copies, int step,
+                              const TColor* pens, const TColor* brushes)
+{
+    if (!again_ || count_ == 0 || step <= 0 || step > kMaxSide)
+        return false;
+    TStampCopy& last = pending_[count_ - 1];
+    const std::int64_t lastY = last.y + std::int64_t(last.count - 1) * last.step;
+    const std::int64_t endY = y + std::int64_t(copies) * step;
+    if (last.stamp != again_ || lastY != y || (last.count > 1 && last.step != step) || endY + again_->bottom > height_)
+        return false;
+    const int b1 = int((endY + again_->bottom - 1) >> kBandShift);
+    const std::size_t spans = std::size_t(b1 - run_band_);
+    if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
+        return false;
+    TESSARK_CHECK(last.ink + std::uint32_t(last.ink_step ? last.count : 1) == inked_);
+    int same = 0;
+    if (last.ink_step == 0)
+        while (same < copies && inks(pen, brush, pens[same], brushes[same]) == inks_[last.ink])
+            ++same;
+    if (same < copies) {
+        // Copies in other colours: from here on every copy has its own inks.
+        const std::size_t before = last.ink_step ? 0 : std::size_t(last.count) - 1;
+        if (inked_ + before + std::size_t(copies) > inks_.size())
+            return false;
+        if (last.ink_step == 0)
+            std::fill_n(inks_.data() + inked_, before, inks_[last.ink]);
+        inked_ += before;
+        for (int k = 0; k < copies; ++k)
+            inks_[inked_++] = inks(pen, brush, pens[k], brushes[k]);
+        last.ink_step = 1;
+    }
+    last.step = step;
+    last.count += copies;
+    run_next_ = endY;
+    run_band_ = b1;
+    band_hi_ = std::max(band_hi_, b1);
+    ordered_ += spans;
+    ink_ = inks(pen, brush, pens[copies - 1], brushes[copies - 1]);
+    return true;
+}
+
+void TStampEngine::setInks(const TPen& pen, const TBrush& brush)
+{
+    ink_ = inks(pen, brush, pen.Color, brush.Color);
 }
 
 // A map alternates between a few shapes (its cells, towns and towers), so the last few are

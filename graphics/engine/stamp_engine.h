@@ -54,6 +54,11 @@ public:
             return false;
         return grow(last, y, last.step, int((y + again_->bottom - 1) >> kBandShift));
     }
+    // Draw of the polygon copies times, each copy step rows below the one before, copy k in the
+    // colours pens[k] and brushes[k] and otherwise in pen and brush; how many of the first
+    // copies were drawn, 0 when not even the first was.
+    int DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies, int step,
+                   const TColor* pens, const TColor* brushes);
     // The stamp of the last Draw while DrawAgain may use it, else null.
     const TStamp* Last() const { return again_; }
     // Copies every waiting stamp and makes the rest of a blank picture white.
@@ -99,6 +104,9 @@ private:
     };
 
     void setInks(const TPen& pen, const TBrush& brush);
+    TInks inks(const TPen& pen, const TBrush& brush, TColor penColour, TColor brushColour) const;
+    bool lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t y, int copies, int step, const TColor* pens,
+                    const TColor* brushes);
     const TStamp* recent(bool pen, bool brush, const TPoint* points, int count);
     const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut);
     void remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp);
