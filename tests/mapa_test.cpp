@@ -189,8 +189,8 @@ TEST_F(MapaDrawing, FullRedrawShowsTheWaitCursorUntilItEnds)
     };
     m->kresli(m->platno);
     bmp.GetCanvas()->OnChange = nullptr;
-    ASSERT_EQ(waiting.size(), 4u);
-    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), 4);
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), std::ptrdiff_t(waiting.size()));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -1,19 +1,24 @@
 #include "graphics/engine/band_workers.h"
 
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
 // More threads than this gain nothing: the copying is then bound by memory, not by work.
 constexpr int kMaxLanes = 8;
 
-// What a worker shares with the caller. A worker may start after the caller has returned, so
-// it holds this and touches the caller's work only through a band it claimed before then.
-struct Shared {
+// One copying. A thread that wakes late holds it and touches the caller's work only through a
+// band it claimed, which the caller waits for.
+struct Job {
     std::atomic<int> next{0}, done{0}, lane{1};
     int bands = 0, lanes = 0;
     const std::function<void(int, int)>* work = nullptr;
@@ -28,6 +33,73 @@ struct Shared {
     }
 };
 
+class Threads {
+public:
+    ~Threads()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_)
+            t.join();
+    }
+
+    // Hands job to the threads, starting those still missing; how many there are.
+    std::size_t Offer(const std::shared_ptr<Job>& job, std::size_t wanted)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            job_ = job;
+            ++generation_;
+            while (threads_.size() < wanted) {
+                try {
+                    threads_.emplace_back([this] { serve(); });
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+        }
+        wake_.notify_all();
+        return threads_.size();
+    }
+
+private:
+    void serve()
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+                if (stopping_)
+                    return;
+                seen = generation_;
+                job = job_;
+            }
+            const int lane = job->lane.fetch_add(1, std::memory_order_relaxed);
+            if (lane < job->lanes)
+                job->take(lane);
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::thread> threads_;
+    // The latest copying and its count, by which a thread knows it has not seen it yet.
+    std::shared_ptr<Job> job_;
+    std::uint64_t generation_ = 0;
+    bool stopping_ = false;
+};
+
+Threads& threads()
+{
+    static Threads t;
+    return t;
+}
+
 } // namespace
 
 int TBandWorkers::Lanes() { return std::clamp(QThread::idealThreadCount(), 1, kMaxLanes); }
@@ -36,24 +108,13 @@ void TBandWorkers::Run(int bands, int lanes, const std::function<void(int band, 
 {
     if (bands <= 0)
         return;
-    lanes = std::clamp(lanes, 1, bands);
-    auto shared = std::make_shared<Shared>();
-    shared->bands = bands;
-    shared->lanes = lanes;
-    shared->work = &work;
-    QThreadPool* pool = QThreadPool::globalInstance();
-    for (int i = 1; i < lanes; ++i) {
-        try {
-            pool->start([shared] {
-                const int lane = shared->lane.fetch_add(1, std::memory_order_relaxed);
-                if (lane < shared->lanes)
-                    shared->take(lane);
-            });
-        } catch (...) {
-            break;
-        }
-    }
-    shared->take(0);
-    for (int d; (d = shared->done.load(std::memory_order_acquire)) < bands;)
-        shared->done.wait(d, std::memory_order_acquire);
+    auto job = std::make_shared<Job>();
+    job->bands = bands;
+    job->lanes = std::clamp(lanes, 1, bands);
+    job->work = &work;
+    if (job->lanes > 1)
+        threads().Offer(job, std::size_t(job->lanes - 1));
+    job->take(0);
+    for (int d; (d = job->done.load(std::memory_order_acquire)) < bands;)
+        job->done.wait(d, std::memory_order_acquire);
 }
