@@ -1,7 +1,7 @@
 #include "graphics/engine/stamp_engine.h"
 
 #include "graphics/division.h"
-#include "graphics/engine/band_workers.h"
+#include "graphics/band_workers.h"
 #include "graphics/qt_drawing.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "graphics/engine/band_workers.h"
+#include "graphics/band_workers.h"
 
 #include <QThread>
 #include <algorithm>
