@@ -2,6 +2,7 @@
 
 #include "forms/save_picture_dialog.h"
 #include "graphics/drawing_threads.h"
+#include "tests/within_seconds.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -26,29 +27,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// Ends the process with a report when the body has not returned in time: a drawing that waits
-// for a thread which never comes would otherwise hang the suite.
-void within_seconds(int seconds, const std::function<void()>& body)
-{
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(seconds), [&] { return done; })) {
-            std::fputs("the drawing waits for a thread that was never created\n", stderr);
-            std::_Exit(1);
-        }
-    });
-    body();
-    {
-        const std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    watchdog.join();
-}
 
 // With no thread to be had, big fills, conversions and a big map's window, scroll bars and all,
 // are still drawn: every thread Qt's drawing hands work to exists from start-up.

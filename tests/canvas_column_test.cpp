@@ -1,0 +1,154 @@
+#include "graphics/canvas.h"
+
+#include "tests/first_difference.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// A column of polygons drawn at once must leave the picture, the pen and the brush as the same
+// polygons drawn one by one do, whatever part of the column is cut by an edge, drawn by QPainter
+// or too long for the queue; and the owner must hear of every pixel it changed.
+
+namespace {
+
+struct Column {
+    const char* name;
+    int width, height;
+    std::vector<TPoint> corners;
+    int copies, step;
+    TPenMode mode = pmCopy;
+    TPenStyle style = psSolid;
+    TBrushStyle brush = bsSolid;
+    // Every copy in the first copy's colours.
+    bool oneColour = false;
+};
+
+// A hex of height 8 as the map lays it out, a tall square, and a shape of many corners.
+const std::vector<TPoint> kHex = {{10, 6}, {14, 6}, {16, 10}, {14, 14}, {10, 14}, {8, 10}};
+const std::vector<TPoint> kSquare = {{3, 2}, {9, 2}, {9, 12}, {3, 12}};
+
+std::vector<TPoint> star()
+{
+    std::vector<TPoint> points;
+    const int dx[] = {0, 3, 9, 4, 6, 0, -6, -4, -9, -3};
+    const int dy[] = {0, 6, 7, 11, 18, 14, 18, 11, 7, 6};
+    for (int k = 0; k < 40; ++k)
+        points.push_back({20 + dx[k % 10] + k / 10, 3 + dy[k % 10]});
+    return points;
+}
+
+TColor penOf(int k) { return TColor((k * 2654435761u) & 0xFFFFFF); }
+TColor fillOf(int k) { return TColor((k * 40503u + 0x123456u) & 0xFFFFFF); }
+
+// A picture under the column: fresh (every pixel zero, to read white) or striped.
+QImage picture(const Column& c, bool fresh)
+{
+    QImage image(c.width, c.height, QImage::Format_RGB32);
+    if (fresh) {
+        std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+        return image;
+    }
+    QPainter p(&image);
+    for (int y = 0; y < c.height; y += 3)
+        p.fillRect(0, y, c.width, 3, ColorToQColor(TColor(0x10305 * (y % 7 + 1))));
+    return image;
+}
+
+struct Drawn {
+    QImage image;
+    TPen pen;
+    TBrush brush;
+    QRegion told;
+};
+
+Drawn draw(const Column& c, bool fresh, bool atOnce)
+{
+    Drawn out{picture(c, fresh), {}, {}, {}};
+    TCanvas canvas;
+    canvas.SetTarget(&out.image, fresh);
+    canvas.OnChange = [&](const TRect& r) { out.told += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top); };
+    canvas.Pen->Mode = c.mode;
+    canvas.Pen->Style = c.style;
+    canvas.Brush->Style = c.brush;
+    std::vector<TColor> pens, fills;
+    for (int k = 0; k < c.copies; ++k) {
+        pens.push_back(penOf(c.oneColour ? 0 : k));
+        fills.push_back(fillOf(c.oneColour ? 0 : k));
+    }
+    const int last = int(c.corners.size()) - 1;
+    if (atOnce) {
+        canvas.PolygonColumn(c.corners.data(), last, c.copies, c.step, pens.data(), fills.data());
+    } else {
+        for (int k = 0; k < c.copies; ++k) {
+            std::vector<TPoint> moved = c.corners;
+            for (TPoint& p : moved)
+                p.y += k * c.step;
+            canvas.Pen->Color = pens[std::size_t(k)];
+            canvas.Brush->Color = fills[std::size_t(k)];
+            canvas.Polygon(moved.data(), last);
+        }
+    }
+    canvas.Flush();
+    out.pen = *canvas.Pen;
+    out.brush = *canvas.Brush;
+    return out;
+}
+
+// The pixels that differ between two pictures of one size.
+QRegion changes(const QImage& before, const QImage& after)
+{
+    QRegion region;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                region += QRect(x, y, 1, 1);
+    return region;
+}
+
+TEST(CanvasColumn, AColumnDrawnAtOnceEqualsItsPolygonsDrawnOneByOne)
+{
+    Column xorColumn{"a pen that reads the picture", 40, 200, kHex, 20, 8};
+    xorColumn.mode = pmXor;
+    Column black{"a black pen", 40, 200, kHex, 20, 8};
+    black.mode = pmBlack;
+    Column hollow{"no fill", 40, 200, kHex, 20, 8};
+    hollow.brush = bsClear;
+    Column bare{"no outline", 40, 200, kHex, 20, 8};
+    bare.style = psClear;
+    Column same{"one colour", 40, 300, kHex, 30, 8};
+    same.oneColour = true;
+    const Column cases[] = {
+        {"hexes inside the picture", 40, 200, kHex, 20, 8},
+        {"across the bottom edge and beyond it", 40, 100, kHex, 20, 8},
+        {"from above the top edge", 40, 100, {{10, -30}, {14, -30}, {16, -26}, {14, -22}, {10, -22}, {8, -26}}, 20, 8},
+        {"overlapping copies", 30, 120, kSquare, 25, 3},
+        {"no step", 30, 40, kSquare, 5, 0},
+        {"upwards", 30, 200, {{3, 180}, {9, 180}, {9, 190}, {3, 190}}, 12, -14},
+        {"too long for the queue", 20, 4000, kSquare, 3000, 1},
+        {"too many corners for stamps", 60, 200, star(), 8, 20},
+        xorColumn,
+        black,
+        hollow,
+        bare,
+        same,
+    };
+    for (const Column& c : cases)
+        for (bool fresh : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (fresh ? ", fresh picture" : ", striped picture"));
+            const Drawn atOnce = draw(c, fresh, true);
+            const Drawn oneByOne = draw(c, fresh, false);
+            EXPECT_EQ(firstDifference(atOnce.image, oneByOne.image), "");
+            EXPECT_EQ(atOnce.pen, oneByOne.pen);
+            EXPECT_EQ(atOnce.brush, oneByOne.brush);
+            if (!fresh) {
+                EXPECT_TRUE((changes(picture(c, false), atOnce.image) - atOnce.told).isEmpty());
+            }
+        }
+}
+
+} // namespace
