@@ -1,12 +1,10 @@
 #include "graphics/engine/stamp_engine.h"
 
 #include "graphics/division.h"
-#include "graphics/band_workers.h"
 #include "graphics/qt_drawing.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -21,23 +19,6 @@ bool eligible(const TPen& pen)
 {
     const bool plainStyle = pen.Style == psSolid || pen.Style == psInsideFrame || pen.Style == psClear;
     return PlainPenMode(pen.Mode) && plainStyle && pen.Width <= 1;
-}
-
-// The copies of a run that meet rows lo .. hi - 1: from the first whose bottom lies below lo
-// to the last whose top lies above hi.
-TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
-{
-    TStampCopy part = run;
-    if (run.count > 1) {
-        const TStamp& s = *run.stamp;
-        const int first = std::max(0, FloorDiv<int>(lo - run.y - s.bottom, run.step) + 1);
-        const int last = std::min(run.count - 1, FloorDiv<int>(hi - 1 - run.y - s.top, run.step));
-        part.y = run.y + first * run.step;
-        part.count = last - first + 1;
-        part.ink = run.ink + std::uint32_t(first * run.ink_step);
-    }
-    TESSARK_CHECK(part.count >= 1);
-    return part;
 }
 
 } // namespace
@@ -67,24 +48,8 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.Reset(room);
     inks_.Reset(room);
-    // A picture of a few bands is copied by the caller alone.
-    const std::size_t lanes = bands >= kParallelBands ? std::size_t(TBandWorkers::Lanes()) : 1;
-    lanes_.resize(lanes);
-    for (auto& lane : lanes_) {
-        if (!lane)
-            lane = std::make_unique<Lane>();
-        lane->pieces.Reset(std::min<std::size_t>(room, kPieces));
-        lane->painter.SetSize(stride_, width, height, kBand);
-    }
-    order_.Reset(std::max(3 * room, bandRoom * kEntriesPerBand));
-    first_.assign(bandRoom + 1, 0);
-    next_.assign(bandRoom, 0);
-    reach_lo_.assign(bandRoom, 0);
-    reach_hi_.assign(bandRoom, 0);
-    for (auto* v : {&first_, &next_})
-        v->shrink_to_fit();
-    reach_lo_.shrink_to_fit();
-    reach_hi_.shrink_to_fit();
+    lists_.SetSize(std::max(3 * room, bandRoom * kEntriesPerBand), bandRoom, std::min<std::size_t>(room, kPieces),
+                   stride_, width, height);
     band_lo_ = 0;
     band_hi_ = -1;
 
@@ -175,7 +140,7 @@ bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t
         return false;
     const int b1 = int((endY + again_->bottom - 1) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - run_band_);
-    if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
+    if (ordered_ + spans > lists_.Entries() || std::size_t(b1 - band_lo_) >= lists_.Bands())
         return false;
     TESSARK_CHECK(last.ink + std::uint32_t(last.ink_step ? last.count : 1) == inked_);
     int same = 0;
@@ -327,8 +292,8 @@ bool TStampEngine::place(const TStamp& stamp, std::int64_t x, std::int64_t y)
     }
     const int b0 = int((y + stamp.top) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - b0 + 1);
-    const bool roomy = count_ < pending_.size() && inked_ < inks_.size() && ordered_ + spans <= order_.size()
-        && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < next_.size());
+    const bool roomy = count_ < pending_.size() && inked_ < inks_.size() && ordered_ + spans <= lists_.Entries()
+        && (count_ == 0 || std::size_t(std::max(band_hi_, b1) - std::min(band_lo_, b0)) < lists_.Bands());
     if (!roomy)
         execute(false);
     if (count_ == 0) {
@@ -354,102 +319,16 @@ std::uint32_t* TStampEngine::bits()
     return bits_;
 }
 
-// The bands a waiting copy meets, counted from band_lo_.
-void TStampEngine::bandsOf(const TStampCopy& copy, int& b0, int& b1) const
-{
-    b0 = ((copy.y + copy.stamp->top) >> kBandShift) - band_lo_;
-    b1 = ((copy.y + (copy.count - 1) * copy.step + copy.stamp->bottom - 1) >> kBandShift) - band_lo_;
-    TESSARK_CHECK(0 <= b0 && b0 <= b1 && b1 <= band_hi_ - band_lo_);
-}
-
-// Walking the picture band by band, each band's copies in the order they were drawn, gives
-// every pixel the same last writer as drawing them one by one, while a band's rows stay in the
-// cache; drawn one by one, a map's cells run down its columns and every row of a cell lands in
-// another cache line.
 void TStampEngine::execute(bool final)
 {
     if (count_ > 0) {
-        const int bands = band_hi_ - band_lo_ + 1;
-        countBands(bands);
-        listBands(bands);
-        paintBands(bands);
+        lists_.Copy(bits(), pending_.data(), count_, inks_.data(), band_lo_, band_hi_, ordered_, blank_);
         count_ = ordered_ = inked_ = 0;
         band_lo_ = 0;
         band_hi_ = -1;
     }
     if (final && blank_.Blank())
         blank_.Finish(bits());
-}
-
-// Where each band's list starts, from how many copies meet each band before it; and, in a
-// blank picture, which columns each band's copies reach.
-void TStampEngine::countBands(int bands)
-{
-    const bool blank = blank_.Blank();
-    std::fill_n(first_.begin(), bands + 1, 0u);
-    if (blank) {
-        std::fill_n(reach_lo_.begin(), bands, std::numeric_limits<std::int32_t>::max());
-        std::fill_n(reach_hi_.begin(), bands, std::numeric_limits<std::int32_t>::min());
-    }
-    for (std::size_t i = 0; i < count_; ++i) {
-        const TStampCopy& copy = pending_[i];
-        int b0, b1;
-        bandsOf(copy, b0, b1);
-        for (int b = b0; b <= b1; ++b)
-            ++first_[std::size_t(b) + 1];
-        if (blank)
-            for (int b = b0; b <= b1; ++b) {
-                reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], copy.x + copy.stamp->left);
-                reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], copy.x + copy.stamp->right);
-            }
-    }
-    for (int b = 0; b < bands; ++b)
-        first_[std::size_t(b) + 1] += first_[std::size_t(b)];
-    TESSARK_CHECK(first_[std::size_t(bands)] == ordered_);
-}
-
-// Every band's list of the copies that meet it, in drawing order.
-void TStampEngine::listBands(int bands)
-{
-    std::copy_n(first_.begin(), bands, next_.begin());
-    for (std::size_t i = 0; i < count_; ++i) {
-        int b0, b1;
-        bandsOf(pending_[i], b0, b1);
-        for (int b = b0; b <= b1; ++b)
-            order_[next_[std::size_t(b)]++] = std::uint32_t(i);
-    }
-}
-
-void TStampEngine::paintBands(int bands)
-{
-    std::uint32_t* base = bits();
-    auto paint = [this, base](int b, int lane) { paintBand(base, b, *lanes_[std::size_t(lane)]); };
-    if (lanes_.size() > 1 && ordered_ >= kParallelEntries)
-        TBandWorkers::Run(bands, int(lanes_.size()), paint);
-    else
-        for (int b = 0; b < bands; ++b)
-            paint(b, 0);
-}
-
-void TStampEngine::paintBand(std::uint32_t* base, int b, Lane& lane)
-{
-    const std::uint32_t from = first_[std::size_t(b)], to = first_[std::size_t(b) + 1];
-    if (from == to)
-        return;
-    const int band = band_lo_ + b;
-    const std::int32_t lo = band * kBand, hi = lo + kBand;
-    std::size_t n = 0;
-    for (std::uint32_t k = from; k < to; ++k) {
-        lane.pieces[n++] = partIn(pending_[order_[k]], lo, hi);
-        if (n == lane.pieces.size()) {
-            lane.painter.Paint(base, lo, kBand, lane.pieces.data(), n, inks_.data());
-            n = 0;
-        }
-    }
-    lane.painter.Paint(base, lo, kBand, lane.pieces.data(), n, inks_.data());
-    if (blank_.Blank())
-        blank_.Whiten(base, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], lane.painter.Filled(),
-                      lane.painter.FilledCount());
 }
 
 void TStampEngine::Finish()

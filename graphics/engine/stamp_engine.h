@@ -2,7 +2,7 @@
 
 #include "graphics/brush.h"
 #include "graphics/check.h"
-#include "graphics/engine/band_painter.h"
+#include "graphics/engine/band_lists.h"
 #include "graphics/engine/blank_bands.h"
 #include "graphics/engine/stamp.h"
 #include "graphics/huge_array.h"
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -75,8 +74,8 @@ private:
     static constexpr std::size_t kMaxStamps = 4096;
     static constexpr int kRecent = 4;
     // A band is kBand rows; the band lists cover at most kMaxBands of them at once.
-    static constexpr int kBandShift = 5;
-    static constexpr int kBand = 1 << kBandShift;
+    static constexpr int kBandShift = TBandLists::kShift;
+    static constexpr int kBand = TBandLists::kRows;
     static constexpr int kMaxBands = 4096;
     // The most copies waiting at once.
     static constexpr std::size_t kQueue = std::size_t(1) << 17;
@@ -84,10 +83,6 @@ private:
     static constexpr std::size_t kEntriesPerBand = 2400;
     // A band's copies are handed to the painter this many at a time.
     static constexpr std::size_t kPieces = 8192;
-    // Pictures of this many bands or more are copied by several threads, when a copying lists
-    // this many band entries: a few copies are done before the threads would start.
-    static constexpr std::size_t kParallelBands = 8;
-    static constexpr std::size_t kParallelEntries = 4096;
 
     // One of the last few shapes, compared with a polygon's corners before any key is made.
     struct Recent {
@@ -95,12 +90,6 @@ private:
         int count = 0;
         std::int32_t corners[2 * (kMaxCorners - 1)] = {};
         const TStamp* stamp = nullptr;
-    };
-    // What one thread copies a band with: the parts of the band's copies that meet it, as
-    // handed to its painter. Lane 0 is the drawing thread's.
-    struct Lane {
-        THugeArray<TStampCopy> pieces;
-        TBandPainter painter;
     };
 
     void setInks(const TPen& pen, const TBrush& brush);
@@ -118,7 +107,7 @@ private:
         TESSARK_CHECK(y == last.y + std::int64_t(last.count) * step);
         TESSARK_CHECK(last.ink + std::uint32_t(last.ink_step ? last.count : 1) == inked_);
         const std::size_t spans = std::size_t(b1 - run_band_);
-        if (ordered_ + spans > order_.size() || std::size_t(b1 - band_lo_) >= next_.size())
+        if (ordered_ + spans > lists_.Entries() || std::size_t(b1 - band_lo_) >= lists_.Bands())
             return false;
         if (last.ink_step != 0 || !(inks_[last.ink] == ink_)) {
             // Copies in other colours: from now on every copy has its own inks.
@@ -139,12 +128,7 @@ private:
         ordered_ += spans;
         return true;
     }
-    void bandsOf(const TStampCopy& copy, int& b0, int& b1) const;
     void execute(bool final);
-    void countBands(int bands);
-    void listBands(int bands);
-    void paintBands(int bands);
-    void paintBand(std::uint32_t* base, int b, Lane& lane);
     std::uint32_t* bits();
 
     // The picture, its pixels once asked for, and its size.
@@ -166,14 +150,8 @@ private:
     // The bands the waiting copies meet, and how many band list entries they take.
     int band_lo_ = 0, band_hi_ = -1;
     std::size_t ordered_ = 0;
-    // Band b's copies are order_[first_[b] .. first_[b + 1] - 1], indices into pending_;
-    // next_[b] is where the next one goes while they are listed.
-    THugeArray<std::uint32_t> order_;
-    std::vector<std::uint32_t> first_, next_;
-    // Of a blank picture: the columns band b's copies reach, reach_lo_[b] .. reach_hi_[b] - 1.
-    std::vector<std::int32_t> reach_lo_, reach_hi_;
-    // The lanes of the threads that copy bands, lane 0 the drawing thread's.
-    std::vector<std::unique_ptr<Lane>> lanes_;
+    // The waiting copies' band lists, by which they are copied out.
+    TBandLists lists_;
     TBlankBands blank_;
 
     // The last shapes drawn, recent_[last_] the latest; the next new one replaces

@@ -1,0 +1,147 @@
+#include "graphics/engine/band_lists.h"
+
+#include "graphics/band_workers.h"
+#include "graphics/check.h"
+#include "graphics/division.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Pictures of this many bands or more are copied by several threads, when a copying lists this
+// many band entries: a few copies are done before the threads would start.
+constexpr std::size_t kParallelBands = 8;
+constexpr std::size_t kParallelEntries = 4096;
+
+// The copies of a run that meet rows lo .. hi - 1: from the first whose bottom lies below lo
+// to the last whose top lies above hi.
+TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
+{
+    TStampCopy part = run;
+    if (run.count > 1) {
+        const TStamp& s = *run.stamp;
+        const int first = std::max(0, FloorDiv<int>(lo - run.y - s.bottom, run.step) + 1);
+        const int last = std::min(run.count - 1, FloorDiv<int>(hi - 1 - run.y - s.top, run.step));
+        part.y = run.y + first * run.step;
+        part.count = last - first + 1;
+        part.ink = run.ink + std::uint32_t(first * run.ink_step);
+    }
+    TESSARK_CHECK(part.count >= 1);
+    return part;
+}
+
+} // namespace
+
+void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pieces, qsizetype stride, int width,
+                         int height)
+{
+    const std::size_t all = (std::size_t(std::max(height, 0)) + kRows - 1) / kRows;
+    // A picture of a few bands is copied by the drawing thread alone.
+    const std::size_t lanes = all >= kParallelBands ? std::size_t(TBandWorkers::Lanes()) : 1;
+    lanes_.resize(lanes);
+    for (auto& lane : lanes_) {
+        if (!lane)
+            lane = std::make_unique<Lane>();
+        lane->pieces.Reset(pieces);
+        lane->painter.SetSize(stride, width, height, kRows);
+    }
+    order_.Reset(entries);
+    first_.assign(bands + 1, 0);
+    next_.assign(bands, 0);
+    reach_lo_.assign(bands, 0);
+    reach_hi_.assign(bands, 0);
+    for (auto* v : {&first_, &next_})
+        v->shrink_to_fit();
+    reach_lo_.shrink_to_fit();
+    reach_hi_.shrink_to_fit();
+}
+
+void TBandLists::Copy(std::uint32_t* bits, const TStampCopy* copies, std::size_t count, const TInks* inks, int lo,
+                      int hi, std::size_t entries, TBlankBands& blank)
+{
+    copies_ = copies;
+    count_ = count;
+    inks_ = inks;
+    lo_ = lo;
+    bands_ = hi - lo + 1;
+    bits_ = bits;
+    blank_ = &blank;
+    TESSARK_CHECK(0 <= bands_ && std::size_t(bands_) <= next_.size() && entries <= order_.size());
+    this->count(entries);
+    list();
+    auto each = [this](int b, int lane) { paint(b, *lanes_[std::size_t(lane)]); };
+    if (lanes_.size() > 1 && entries >= kParallelEntries)
+        TBandWorkers::Run(bands_, int(lanes_.size()), each);
+    else
+        for (int b = 0; b < bands_; ++b)
+            each(b, 0);
+}
+
+// The bands a copy meets, counted from lo_.
+void TBandLists::bandsOf(const TStampCopy& copy, int& b0, int& b1) const
+{
+    b0 = ((copy.y + copy.stamp->top) >> kShift) - lo_;
+    b1 = ((copy.y + (copy.count - 1) * copy.step + copy.stamp->bottom - 1) >> kShift) - lo_;
+    TESSARK_CHECK(0 <= b0 && b0 <= b1 && b1 < bands_);
+}
+
+// Where each band's list starts, from how many copies meet each band before it; and, in a
+// blank picture, which columns each band's copies reach.
+void TBandLists::count(std::size_t entries)
+{
+    const bool blank = blank_->Blank();
+    std::fill_n(first_.begin(), bands_ + 1, 0u);
+    if (blank) {
+        std::fill_n(reach_lo_.begin(), bands_, std::numeric_limits<std::int32_t>::max());
+        std::fill_n(reach_hi_.begin(), bands_, std::numeric_limits<std::int32_t>::min());
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+        const TStampCopy& copy = copies_[i];
+        int b0, b1;
+        bandsOf(copy, b0, b1);
+        for (int b = b0; b <= b1; ++b)
+            ++first_[std::size_t(b) + 1];
+        if (blank)
+            for (int b = b0; b <= b1; ++b) {
+                reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], copy.x + copy.stamp->left);
+                reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], copy.x + copy.stamp->right);
+            }
+    }
+    for (int b = 0; b < bands_; ++b)
+        first_[std::size_t(b) + 1] += first_[std::size_t(b)];
+    TESSARK_CHECK(first_[std::size_t(bands_)] == entries);
+}
+
+// Every band's list of the copies that meet it, in drawing order.
+void TBandLists::list()
+{
+    std::copy_n(first_.begin(), bands_, next_.begin());
+    for (std::size_t i = 0; i < count_; ++i) {
+        int b0, b1;
+        bandsOf(copies_[i], b0, b1);
+        for (int b = b0; b <= b1; ++b)
+            order_[next_[std::size_t(b)]++] = std::uint32_t(i);
+    }
+}
+
+void TBandLists::paint(int b, Lane& lane)
+{
+    const std::uint32_t from = first_[std::size_t(b)], to = first_[std::size_t(b) + 1];
+    if (from == to)
+        return;
+    const int band = lo_ + b;
+    const std::int32_t top = band * kRows, bottom = top + kRows;
+    std::size_t n = 0;
+    for (std::uint32_t k = from; k < to; ++k) {
+        lane.pieces[n++] = partIn(copies_[order_[k]], top, bottom);
+        if (n == lane.pieces.size()) {
+            lane.painter.Paint(bits_, top, kRows, lane.pieces.data(), n, inks_);
+            n = 0;
+        }
+    }
+    lane.painter.Paint(bits_, top, kRows, lane.pieces.data(), n, inks_);
+    if (blank_->Blank())
+        blank_->Whiten(bits_, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], lane.painter.Filled(),
+                       lane.painter.FilledCount());
+}
