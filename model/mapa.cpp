@@ -3,10 +3,10 @@
 #include "graphics/bitmap.h"
 #include "graphics/wait_cursor.h"
 #include "model/dotazy.h"
+#include "model/sloupec.h"
 #include "model/prekresleni.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <memory>
 #include <new>
 
@@ -41,95 +41,13 @@ TPoint mapa_t::stred_hexu(int i, int j, int H, int W)
 // Members are destroyed in reverse order: the places (mista) go before the cells (hexy).
 mapa_t::~mapa_t() = default;
 
-namespace {
-
-// Plain cells straight below each other, alike but for their colours, gathered to be drawn at
-// once down their column.
-class sloupec_t {
-public:
-    // Takes hex onto the column when it goes on it.
-    bool pridej(const hex_t& hex)
-    {
-        if (pocet_ == 0 || pocet_ == kNejvic || typeid(hex) != typeid(hex_t) || hex.vrcholy[0].x != prvni_->vrcholy[0].x
-            || !hex.stejny_tvar_i_styl(*prvni_))
-            return false;
-        const std::int64_t krok = std::int64_t(hex.vrcholy[0].y) - posledni_y_;
-        if (pocet_ == 1 ? krok <= 0 || krok > kNejdelsiKrok : krok != krok_)
-            return false;
-        krok_ = std::int32_t(krok);
-        posledni_ = &hex;
-        posledni_y_ = hex.vrcholy[0].y;
-        pera_[pocet_] = hex.pero->Color;
-        stetce_[pocet_++] = hex.stetec->Color;
-        return true;
-    }
-    void zacni(const hex_t& hex)
-    {
-        prvni_ = posledni_ = &hex;
-        posledni_y_ = hex.vrcholy[0].y;
-        pera_[0] = hex.pero->Color;
-        stetce_[0] = hex.stetec->Color;
-        pocet_ = 1;
-    }
-    // Draws the column gathered, if any; vzor is the last plain cell drawn, for the next to
-    // match against.
-    void kresli(TCanvas* c, const hex_t*& vzor)
-    {
-        if (pocet_ == 0)
-            return;
-        const hex_t& hex = *prvni_;
-        if (pocet_ > 1) {
-            c->Pen->Assign(*hex.pero);
-            c->Brush->Assign(*hex.stetec);
-            c->PolygonColumn(hex.vrcholy, 5, pocet_, krok_, pera_, stetce_);
-        } else if (vzor && hex.stejny_tvar_i_styl(*vzor)) {
-            if (*hex.pero == *vzor->pero && *hex.stetec == *vzor->stetec) {
-                c->PolygonAgain(hex.vrcholy, 5);
-            } else {
-                c->Pen->Assign(*hex.pero);
-                c->Brush->Assign(*hex.stetec);
-                c->PolygonRecoloured(hex.vrcholy, 5);
-            }
-        } else {
-            const_cast<hex_t&>(hex).kresli(c);
-        }
-        vzor = posledni_;
-        pocet_ = 0;
-    }
-
-private:
-    static constexpr int kNejvic = 1024;
-    static constexpr std::int64_t kNejdelsiKrok = 1 << 16;
-    const hex_t* prvni_ = nullptr;
-    const hex_t* posledni_ = nullptr;
-    int pocet_ = 0;
-    std::int32_t krok_ = 0;
-    std::int64_t posledni_y_ = 0;
-    TColor pera_[kNejvic];
-    TColor stetce_[kNejvic];
-};
-
-} // namespace
-
 void mapa_t::kresli(TCanvas* c)
 {
     const TWaitCursor kurzor;
-    // Cells of other kinds draw themselves, in their place in the list.
-    const hex_t* vzor = nullptr;
-    sloupec_t sloupec;
-    for (auto* n = hexy.prvni; n; n = n->dalsi) {
-        hex_t* hex = n->objekt;
-        if (sloupec.pridej(*hex))
-            continue;
-        sloupec.kresli(c, vzor);
-        if (typeid(*hex) == typeid(hex_t)) {
-            sloupec.zacni(*hex);
-        } else {
-            hex->kresli(c);
-            vzor = nullptr;
-        }
-    }
-    sloupec.kresli(c, vzor);
+    sloupec_t sloupec(c);
+    for (auto* n = hexy.prvni; n; n = n->dalsi)
+        sloupec.kresli(*n->objekt);
+    sloupec.dokresli();
     seznam_iter_t<misto_t> m(&mista);
     while (misto_t* misto = m.posun())
         misto->kresli(c);

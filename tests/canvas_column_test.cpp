@@ -12,7 +12,8 @@
 
 // A column of polygons drawn at once must leave the picture, the pen and the brush as the same
 // polygons drawn one by one do, whatever part of the column is cut by an edge, drawn by QPainter
-// or too long for the queue; and the owner must hear of every pixel it changed.
+// or too long for the queue, and polygons after it too; and the owner must hear of every
+// pixel it changed.
 
 namespace {
 
@@ -93,9 +94,18 @@ Drawn draw(const Column& c, bool fresh, bool atOnce)
             canvas.Polygon(moved.data(), last);
         }
     }
-    canvas.Flush();
     out.pen = *canvas.Pen;
     out.brush = *canvas.Brush;
+    // One more on the last copy and one straight below it, where the column's run would go on.
+    for (int k : {c.copies - 1, c.copies}) {
+        std::vector<TPoint> after = c.corners;
+        for (TPoint& p : after)
+            p.y += k * c.step;
+        canvas.Pen->Color = clRed;
+        canvas.Brush->Color = clLime;
+        canvas.Polygon(after.data(), last);
+    }
+    canvas.Flush();
     return out;
 }
 
@@ -145,6 +155,7 @@ TEST(CanvasColumn, AColumnDrawnAtOnceEqualsItsPolygonsDrawnOneByOne)
             EXPECT_EQ(firstDifference(atOnce.image, oneByOne.image), "");
             EXPECT_EQ(atOnce.pen, oneByOne.pen);
             EXPECT_EQ(atOnce.brush, oneByOne.brush);
+
             if (!fresh) {
                 EXPECT_TRUE((changes(picture(c, false), atOnce.image) - atOnce.told).isEmpty());
             }

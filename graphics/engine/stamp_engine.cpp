@@ -161,7 +161,7 @@ bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t
     }
     last.step = step;
     last.count += copies;
-    run_next_ = endY;
+    run_next_ = endY + step;
     run_band_ = b1;
     band_hi_ = std::max(band_hi_, b1);
     ordered_ += spans;

@@ -1,0 +1,87 @@
+#include "model/sloupec.h"
+
+#include "graphics/bitmap.h"
+#include "tests/first_difference.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Cells drawn through a column must leave the picture, the pen and the brush as the same cells
+// drawing themselves one by one do, wherever a column breaks off.
+
+namespace {
+
+struct hex_bez_vyplne : hex_t {
+    using hex_t::hex_t;
+    void kresli(TCanvas* platno) override
+    {
+        platno->Pen->Assign(*pero);
+        platno->Brush->Style = bsClear;
+        platno->Polygon(vrcholy, 5);
+    }
+};
+
+struct Cells {
+    const char* name;
+    // Cell k of the list: its centre, and any change of its looks.
+    std::function<TPoint(int k)> centre;
+    int count;
+    std::function<void(hex_t& hex, int k)> look = [](hex_t&, int) {};
+    std::function<bool(int k)> other = [](int) { return false; };
+};
+
+std::vector<std::unique_ptr<hex_t>> build(const Cells& c, const hex_t& vzor)
+{
+    std::vector<std::unique_ptr<hex_t>> cells;
+    for (int k = 0; k < c.count; ++k) {
+        const TPoint at = c.centre(k);
+        cells.push_back(c.other(k) ? std::make_unique<hex_bez_vyplne>(at.x, at.y, vzor)
+                                   : std::make_unique<hex_t>(at.x, at.y, vzor));
+        cells.back()->stetec->Color = TColor((k * 2654435761u) & 0xFFFFFF);
+        c.look(*cells.back(), k);
+    }
+    return cells;
+}
+
+TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
+{
+    const Cells cases[] = {
+        {"one long column", [](int k) { return TPoint(12, 8 + 8 * k); }, 1100},
+        {"two columns", [](int k) { return TPoint(12 + 12 * (k / 40), 8 + 8 * (k % 40)); }, 80},
+        {"a column upwards", [](int k) { return TPoint(12, 600 - 8 * k); }, 60},
+        {"uneven steps", [](int k) { return TPoint(12, 8 + 8 * k + (k % 3 == 2 ? 3 : 0)); }, 60},
+        {"two cells on one spot", [](int k) { return TPoint(12, 8 + 8 * (k / 2)); }, 60},
+        {"a wider outline now and then", [](int k) { return TPoint(12, 8 + 8 * k); }, 60,
+         [](hex_t& h, int k) { h.pero->Width = k % 9 == 4 ? 2 : 1; }},
+        {"another pen mode now and then", [](int k) { return TPoint(12, 8 + 8 * k); }, 60,
+         [](hex_t& h, int k) { h.pero->Mode = k % 7 == 3 ? pmNot : pmCopy; }},
+        {"one colour", [](int k) { return TPoint(12, 8 + 8 * k); }, 60, [](hex_t& h, int) { h.stetec->Color = clAqua; }},
+        {"cells of another kind among them", [](int k) { return TPoint(12, 8 + 8 * k); }, 60, [](hex_t&, int) {},
+         [](int k) { return k % 11 == 5; }},
+    };
+    const hex_t vzor(0, 0, 8);
+    for (const Cells& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto cells = build(c, vzor);
+        TBitmap columns, alone;
+        for (TBitmap* b : {&columns, &alone}) {
+            b->SetWidth(40);
+            b->SetHeight(9000);
+        }
+        sloupec_t sloupec(columns.GetCanvas());
+        for (const auto& hex : cells)
+            sloupec.kresli(*hex);
+        sloupec.dokresli();
+        for (const auto& hex : cells)
+            hex->kresli(alone.GetCanvas());
+        EXPECT_EQ(firstDifference(columns.Image(), alone.Image()), "");
+        EXPECT_EQ(*columns.GetCanvas()->Pen, *alone.GetCanvas()->Pen);
+        EXPECT_EQ(*columns.GetCanvas()->Brush, *alone.GetCanvas()->Brush);
+    }
+}
+
+} // namespace
