@@ -160,8 +160,8 @@ void TCanvas::PolygonColumn(const TPoint* points, int last_index, int copies, in
     for (int done = 0; done < copies;) {
         for (int i = 0; i < count; ++i)
             at[std::size_t(i)].y = std::int32_t(std::int64_t(points[i].y) + std::int64_t(done) * step);
-        const int n = stamps_->DrawColumn(*Pen, *Brush, at.data(), count, copies - done, step, pens + done,
-                                          brushes + done);
+        const int n
+            = stamps_->DrawColumn(*Pen, *Brush, at.data(), count, copies - done, step, pens + done, brushes + done);
         if (n == 0) {
             Pen->Color = pens[done];
             Brush->Color = brushes[done];

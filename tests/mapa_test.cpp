@@ -1,13 +1,13 @@
 #include "model/mapa.h"
 
 #include "graphics/bitmap.h"
+#include "tests/hex_bez_vyplne.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <vector>
 
 namespace {
@@ -108,17 +108,6 @@ TEST_F(MapaDrawing, RedrawChangesOnlyPixelsUnderCellsAndPlaces)
     m->kresli(c);
     EXPECT_EQ(c->GetPixel(1, 1), clLime);
 }
-
-// A cell kind of its own draws itself however it likes, here as its prototype's outline only.
-struct hex_bez_vyplne : hex_t {
-    using hex_t::hex_t;
-    void kresli(TCanvas* platno) override
-    {
-        platno->Pen->Assign(*pero);
-        platno->Brush->Style = bsClear;
-        platno->Polygon(vrcholy, 5);
-    }
-};
 
 TEST(Mapa, FullRedrawOfCellsWithMixedLooksEqualsDrawingThemOneByOne)
 {

@@ -2,6 +2,7 @@
 
 #include "graphics/bitmap.h"
 #include "tests/first_difference.h"
+#include "tests/hex_bez_vyplne.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 // drawing themselves one by one do, wherever a column breaks off.
 
 namespace {
-
-struct hex_bez_vyplne : hex_t {
-    using hex_t::hex_t;
-    void kresli(TCanvas* platno) override
-    {
-        platno->Pen->Assign(*pero);
-        platno->Brush->Style = bsClear;
-        platno->Polygon(vrcholy, 5);
-    }
-};
 
 struct Cells {
     const char* name;
@@ -59,7 +50,8 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
          [](hex_t& h, int k) { h.pero->Width = k % 9 == 4 ? 2 : 1; }},
         {"another pen mode now and then", [](int k) { return TPoint(12, 8 + 8 * k); }, 60,
          [](hex_t& h, int k) { h.pero->Mode = k % 7 == 3 ? pmNot : pmCopy; }},
-        {"one colour", [](int k) { return TPoint(12, 8 + 8 * k); }, 60, [](hex_t& h, int) { h.stetec->Color = clAqua; }},
+        {"one colour", [](int k) { return TPoint(12, 8 + 8 * k); }, 60,
+         [](hex_t& h, int) { h.stetec->Color = clAqua; }},
         {"cells of another kind among them", [](int k) { return TPoint(12, 8 + 8 * k); }, 60, [](hex_t&, int) {},
          [](int k) { return k % 11 == 5; }},
     };

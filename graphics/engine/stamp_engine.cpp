@@ -169,10 +169,7 @@ bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t
     return true;
 }
 
-void TStampEngine::setInks(const TPen& pen, const TBrush& brush)
-{
-    ink_ = inks(pen, brush, pen.Color, brush.Color);
-}
+void TStampEngine::setInks(const TPen& pen, const TBrush& brush) { ink_ = inks(pen, brush, pen.Color, brush.Color); }
 
 // A map alternates between a few shapes (its cells, towns and towers), so the last few are
 // looked at first, the latest before the others.
