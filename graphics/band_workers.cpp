@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -35,17 +35,6 @@ struct Job {
 
 class Threads {
 public:
-    ~Threads()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_)
-            t.join();
-    }
-
     // Hands job to the threads, starting those still missing; how many there are.
     std::size_t Offer(const std::shared_ptr<Job>& job, std::size_t wanted)
     {
@@ -56,7 +45,8 @@ public:
             while (threads_.size() < wanted) {
                 try {
                     threads_.emplace_back([this] { serve(); });
-                } catch (const std::system_error&) {
+                } catch (...) {
+                    // No thread (or no room for one) now: those there are share the work.
                     break;
                 }
             }
@@ -66,16 +56,14 @@ public:
     }
 
 private:
-    void serve()
+    [[noreturn]] void serve()
     {
         std::uint64_t seen = 0;
         for (;;) {
             std::shared_ptr<Job> job;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-                if (stopping_)
-                    return;
+                wake_.wait(lock, [&] { return generation_ != seen; });
                 seen = generation_;
                 job = job_;
             }
@@ -91,13 +79,14 @@ private:
     // The latest copying and its count, by which a thread knows it has not seen it yet.
     std::shared_ptr<Job> job_;
     std::uint64_t generation_ = 0;
-    bool stopping_ = false;
 };
 
+// Never destroyed: the threads wait on it until the process ends, and a child made by fork
+// has none of them to stop.
 Threads& threads()
 {
-    static Threads t;
-    return t;
+    static Threads* const t = new Threads;
+    return *t;
 }
 
 } // namespace
@@ -108,7 +97,14 @@ void TBandWorkers::Run(int bands, int lanes, const std::function<void(int band, 
 {
     if (bands <= 0)
         return;
-    auto job = std::make_shared<Job>();
+    std::shared_ptr<Job> job;
+    try {
+        job = std::make_shared<Job>();
+    } catch (const std::bad_alloc&) {
+        for (int band = 0; band < bands; ++band)
+            work(band, 0);
+        return;
+    }
     job->bands = bands;
     job->lanes = std::clamp(lanes, 1, bands);
     job->work = &work;

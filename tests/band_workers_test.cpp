@@ -8,14 +8,12 @@
 #include <atomic>
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 #include <string>
-#include <set>
 #include <thread>
 #include <vector>
 
 // The bands of a copying are shared among threads; each band is worked once, no lane works two
-// at once, and a thread that cannot be had only leaves more to the caller.
+// at once, and a thread or memory that cannot be had only leaves more to the caller.
 
 namespace {
 
@@ -29,8 +27,7 @@ struct Tally {
         worked[std::size_t(band)].fetch_add(1);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         busy[std::size_t(lane)] = false;
-        const std::lock_guard lock(mutex);
-        lanes.insert(lane);
+        lanes.fetch_or(1u << lane);
     }
     bool everyBandOnce() const
     {
@@ -43,8 +40,8 @@ struct Tally {
     std::vector<std::atomic<int>> worked;
     std::vector<std::atomic<bool>> busy;
     std::atomic<bool> clash = false;
-    std::mutex mutex;
-    std::set<int> lanes;
+    // Bit l is set when lane l worked a band.
+    std::atomic<unsigned> lanes = 0;
 };
 
 TEST(BandWorkers, EveryBandIsWorkedOnceAndNoLaneWorksTwoAtOnce)
@@ -58,8 +55,7 @@ TEST(BandWorkers, EveryBandIsWorkedOnceAndNoLaneWorksTwoAtOnce)
         TBandWorkers::Run(c.bands, c.lanes, [&](int band, int lane) { tally.work(band, lane); });
         EXPECT_TRUE(tally.everyBandOnce());
         EXPECT_FALSE(tally.clash);
-        for (int lane : tally.lanes)
-            EXPECT_LT(lane, std::min(c.lanes, c.bands));
+        EXPECT_LT(tally.lanes.load(), 1u << std::min(c.lanes, c.bands));
     }
 }
 
@@ -76,8 +72,22 @@ TEST(BandWorkers, WithoutThreadsTheCallerWorksEveryBandAndThreadsComeLater)
         Tally later(400, 4);
         TBandWorkers::Run(400, 4, [&](int band, int lane) { later.work(band, lane); });
         EXPECT_TRUE(later.everyBandOnce());
-        EXPECT_GT(later.lanes.size(), 1u);
+        EXPECT_GT(later.lanes.load(), 1u);
     });
+}
+
+// With no memory to be had the caller works every band itself, and nothing is thrown.
+TEST_F(OutOfMemoryTest, WithoutMemoryTheBandWorkersCallerWorksEveryBand)
+{
+    Tally tally(300, 4);
+    {
+        const seam::Disarm disarm;
+        seam::arm(1, true);
+        TBandWorkers::Run(300, 4, [&](int band, int lane) { tally.work(band, lane); });
+    }
+    EXPECT_TRUE(seam::fired);
+    EXPECT_TRUE(tally.everyBandOnce());
+    EXPECT_EQ(tally.lanes.load(), 1u);
 }
 
 } // namespace
