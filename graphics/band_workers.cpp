@@ -8,13 +8,13 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
-#include <vector>
+#include <pthread.h>
 
 namespace {
 
 // More threads than this gain nothing: the copying is then bound by memory, not by work.
 constexpr int kMaxLanes = 8;
+constexpr std::size_t kStack = 256 * 1024;
 
 // One copying. A thread that wakes late holds it and touches the caller's work only through a
 // band it claimed, which the caller waits for.
@@ -42,20 +42,30 @@ public:
             const std::lock_guard lock(mutex_);
             job_ = job;
             ++generation_;
-            while (threads_.size() < wanted) {
-                try {
-                    threads_.emplace_back([this] { serve(); });
-                } catch (...) {
-                    // No thread (or no room for one) now: those there are share the work.
-                    break;
-                }
-            }
+            // No thread (or no room for one) now: those there are share the work.
+            while (started_ < wanted && start())
+                ++started_;
         }
         wake_.notify_all();
-        return threads_.size();
+        return started_;
     }
 
 private:
+    bool start()
+    {
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0)
+            return false;
+        pthread_t thread;
+        // A copying's stack is small; a thread's default would take 8 MB of address space.
+        const bool started = pthread_attr_setstacksize(&attributes, kStack) == 0
+            && pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0
+            && pthread_create(&thread, &attributes, &Threads::run, this) == 0;
+        pthread_attr_destroy(&attributes);
+        return started;
+    }
+    static void* run(void* self) { static_cast<Threads*>(self)->serve(); }
+
     [[noreturn]] void serve()
     {
         std::uint64_t seen = 0;
@@ -75,7 +85,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::thread> threads_;
+    std::size_t started_ = 0;
     // The latest copying and its count, by which a thread knows it has not seen it yet.
     std::shared_ptr<Job> job_;
     std::uint64_t generation_ = 0;

@@ -45,14 +45,34 @@ void mapa_t::kresli(TCanvas* c)
 {
     const TWaitCursor kurzor;
     sloupec_t sloupec(c);
-    for (auto* n = hexy.prvni; n; n = n->dalsi)
-        sloupec.kresli(*n->objekt);
+    if (!kresli_po_davkach(sloupec))
+        for (auto* n = hexy.prvni; n; n = n->dalsi)
+            sloupec.kresli(*n->objekt);
     sloupec.dokresli();
     seznam_iter_t<misto_t> m(&mista);
     while (misto_t* misto = m.posun())
         misto->kresli(c);
     if (c == platno)
         neplatne_.clear();
+}
+
+bool mapa_t::kresli_po_davkach(sloupec_t& sloupec)
+{
+    if (hexy.zmeny != zmeny_mrizky_ || pocet_radku <= 0 || pocet_sloupcu <= 0)
+        return false;
+    const std::size_t pocet = std::size_t(pocet_radku) * std::size_t(pocet_sloupcu);
+    if (pocet < davka_hexu_t::kNejvic / 2)
+        return false;
+    if (!davka_)
+        davka_.reset(new (std::nothrow) davka_hexu_t);
+    if (!davka_)
+        return false;
+    static_assert(davka_hexu_t::kKus % kKrokRejstriku == 0);
+    for (std::size_t od = 0; od < pocet; od += davka_hexu_t::kNejvic) {
+        davka_->precti(rejstrik_, kKrokRejstriku, od, std::min(davka_hexu_t::kNejvic, pocet - od));
+        davka_->kresli(sloupec);
+    }
+    return true;
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/davka_hexu.h"
 #include "model/hex.h"
 #include "model/rejstrik_mist.h"
 #include "model/seznam.h"
 #include "model/seznam_iter.h"
+#include "model/sloupec.h"
 #include "objects/misto.h"
 #include "graphics/canvas.h"
 #include "graphics/rect.h"
@@ -73,6 +75,9 @@ private:
     void zneplatni(const TRect& oblast);
     // Brings every marked part up to date, as a full redraw would leave it.
     void prekresli();
+    // Hands every cell to sloupec, read a stretch at a time on several threads; false, handing
+    // none, when hexy is no longer the list the map built, or small, or there is no room.
+    bool kresli_po_davkach(sloupec_t& sloupec);
 
     // Rectangles of platno's picture, unclipped, that a redraw must bring up to date.
     std::vector<TRect> neplatne_;
@@ -81,6 +86,8 @@ private:
     std::vector<seznam_prvek_t<hex_t>*> rejstrik_;
     // The count of changes of hexy once the grid was built, by which the index knows it still holds.
     std::uint64_t zmeny_mrizky_ = 0;
+    // The stretch of cells a full redraw reads at a time; made at the first, and kept.
+    std::unique_ptr<davka_hexu_t> davka_;
     // Holds the pixels around a part while a redraw draws it; kept between edits and only grown.
     std::unique_ptr<TBitmap> zaloha_;
     // Where the places lie, so that a redraw finds those under a part without walking them all.

@@ -2,37 +2,38 @@
 
 #include <typeinfo>
 
-void sloupec_t::kresli(hex_t& hex)
-{
-    if (pridej(hex))
-        return;
-    dokresli();
-    if (typeid(hex) == typeid(hex_t)) {
-        zacni(hex);
-    } else {
-        // Cells of other kinds draw themselves, in their place in the list.
-        hex.kresli(platno_);
-        vzor_ = nullptr;
-    }
-}
+namespace {
 
-bool sloupec_t::pridej(const hex_t& hex)
+// Cells further apart are not taken for one column.
+constexpr std::int64_t kNejdelsiKrok = 1 << 16;
+
+} // namespace
+
+bool sloupec_t::pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok,
+                          const hex_t& hex)
 {
-    if (pocet_ == 0 || pocet_ == kNejvic || typeid(hex) != typeid(hex_t) || hex.vrcholy[0].x != prvni_->vrcholy[0].x
-        || !hex.stejny_tvar_i_styl(*prvni_))
+    if (typeid(hex) != typeid(hex_t) || hex.vrcholy[0].x != prvni.vrcholy[0].x || !hex.stejny_tvar_i_styl(prvni))
         return false;
-    const std::int64_t krok = std::int64_t(hex.vrcholy[0].y) - posledni_->vrcholy[0].y;
-    if (pocet_ == 1 ? krok <= 0 || krok > kNejdelsiKrok : krok != krok_)
+    const std::int64_t s = std::int64_t(hex.vrcholy[0].y) - posledni_y;
+    if (pocet == 1 ? s <= 0 || s > kNejdelsiKrok : s != krok)
         return false;
-    krok_ = std::int32_t(krok);
-    posledni_ = &hex;
-    pera_[pocet_] = hex.pero->Color;
-    stetce_[pocet_++] = hex.stetec->Color;
+    krok = std::int32_t(s);
     return true;
 }
 
-void sloupec_t::zacni(hex_t& hex)
+void sloupec_t::kresli(hex_t& hex)
 {
+    if (pocet_ > 0 && pocet_ < kNejvic && pokracuje(*prvni_, pocet_, posledni_->vrcholy[0].y, krok_, hex)) {
+        posledni_ = &hex;
+        pera_[pocet_] = hex.pero->Color;
+        stetce_[pocet_++] = hex.stetec->Color;
+        return;
+    }
+    if (typeid(hex) != typeid(hex_t)) {
+        kresli_jiny(hex);
+        return;
+    }
+    dokresli();
     prvni_ = &hex;
     posledni_ = &hex;
     pera_[0] = hex.pero->Color;
@@ -40,16 +41,37 @@ void sloupec_t::zacni(hex_t& hex)
     pocet_ = 1;
 }
 
+void sloupec_t::kresli_sloupec(hex_t& prvni, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
+                               const TColor* stetce)
+{
+    dokresli();
+    nakresli(prvni, posledni, pocet, krok, pera, stetce);
+}
+
+void sloupec_t::kresli_jiny(hex_t& hex)
+{
+    dokresli();
+    // Cells of other kinds draw themselves, in their place in the list.
+    hex.kresli(platno_);
+    vzor_ = nullptr;
+}
+
 void sloupec_t::dokresli()
 {
     if (pocet_ == 0)
         return;
-    hex_t& hex = *prvni_;
+    nakresli(*prvni_, *posledni_, pocet_, krok_, pera_, stetce_);
+    pocet_ = 0;
+}
+
+void sloupec_t::nakresli(hex_t& hex, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
+                         const TColor* stetce)
+{
     TCanvas* c = platno_;
-    if (pocet_ > 1) {
+    if (pocet > 1) {
         c->Pen->Assign(*hex.pero);
         c->Brush->Assign(*hex.stetec);
-        c->PolygonColumn(hex.vrcholy, 5, pocet_, krok_, pera_, stetce_);
+        c->PolygonColumn(hex.vrcholy, 5, pocet, krok, pera, stetce);
     } else if (vzor_ && hex.stejny_tvar_i_styl(*vzor_)) {
         if (*hex.pero == *vzor_->pero && *hex.stetec == *vzor_->stetec) {
             c->PolygonAgain(hex.vrcholy, 5);
@@ -61,6 +83,5 @@ void sloupec_t::dokresli()
     } else {
         hex.kresli(c);
     }
-    vzor_ = posledni_;
-    pocet_ = 0;
+    vzor_ = &posledni;
 }

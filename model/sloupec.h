@@ -15,17 +15,27 @@ public:
     sloupec_t(const sloupec_t&) = delete;
     sloupec_t& operator=(const sloupec_t&) = delete;
 
+    // Whether hex goes on down the column of pocet cells from prvni, the last of them at row
+    // posledni_y and krok rows apart (from two cells on); krok is then hex's step.
+    static bool pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok,
+                          const hex_t& hex);
+
     // hex after the cells given before it.
     void kresli(hex_t& hex);
+    // A column gathered elsewhere after the cells given before it: pocet cells from prvni, krok
+    // rows apart, the last of them posledni, in these colours.
+    void kresli_sloupec(hex_t& prvni, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
+                        const TColor* stetce);
+    // A cell of another kind, which draws itself, after the cells given before it.
+    void kresli_jiny(hex_t& hex);
     // Draws what is still gathered; the canvas is then left as the last cell leaves it.
     void dokresli();
 
 private:
-    bool pridej(const hex_t& hex);
-    void zacni(hex_t& hex);
+    void nakresli(hex_t& prvni, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
+                  const TColor* stetce);
 
     static constexpr int kNejvic = 1024;
-    static constexpr std::int64_t kNejdelsiKrok = 1 << 16;
 
     TCanvas* platno_;
     // The last plain cell drawn, which the next may match, or null.

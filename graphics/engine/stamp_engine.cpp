@@ -143,22 +143,8 @@ bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t
     if (ordered_ + spans > lists_.Entries() || std::size_t(b1 - band_lo_) >= lists_.Bands())
         return false;
     TESSARK_CHECK(last.ink + std::uint32_t(last.ink_step ? last.count : 1) == inked_);
-    int same = 0;
-    if (last.ink_step == 0)
-        while (same < copies && inks(pen, brush, pens[same], brushes[same]) == inks_[last.ink])
-            ++same;
-    if (same < copies) {
-        // Copies in other colours: from here on every copy has its own inks.
-        const std::size_t before = last.ink_step ? 0 : std::size_t(last.count) - 1;
-        if (inked_ + before + std::size_t(copies) > inks_.size())
-            return false;
-        if (last.ink_step == 0)
-            std::fill_n(inks_.data() + inked_, before, inks_[last.ink]);
-        inked_ += before;
-        for (int k = 0; k < copies; ++k)
-            inks_[inked_++] = inks(pen, brush, pens[k], brushes[k]);
-        last.ink_step = 1;
-    }
+    if (!inkCopies(pen, brush, last, copies, pens, brushes))
+        return false;
     last.step = step;
     last.count += copies;
     run_next_ = endY + step;
@@ -167,6 +153,56 @@ bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t
     ordered_ += spans;
     ink_ = inks(pen, brush, pens[copies - 1], brushes[copies - 1]);
     return true;
+}
+
+// The inks of copies more copies of last, in these colours, kept beside them unless all of them
+// look alike; false, with nothing kept, when there is no room.
+bool TStampEngine::inkCopies(const TPen& pen, const TBrush& brush, TStampCopy& last, int copies, const TColor* pens,
+                             const TColor* brushes)
+{
+    TInks* out = inks_.data() + inked_;
+    if (last.ink_step != 0) {
+        if (inked_ + std::size_t(copies) > inks_.size())
+            return false;
+        inksOf(pen, brush, pens, brushes, copies, out);
+        inked_ += std::size_t(copies);
+        return true;
+    }
+    const TInks first = inks_[last.ink];
+    const std::size_t before = std::size_t(last.count) - 1;
+    if (inked_ + before + std::size_t(copies) > inks_.size()) {
+        // No room to keep them: they will do only if they all look alike.
+        for (int k = 0; k < copies; ++k)
+            if (!(inks(pen, brush, pens[k], brushes[k]) == first))
+                return false;
+        return true;
+    }
+    inksOf(pen, brush, pens, brushes, copies, out + before);
+    bool alike = true;
+    for (int k = 0; k < copies; ++k)
+        alike &= out[before + std::size_t(k)] == first;
+    if (alike)
+        return true;
+    // Copies in other colours: from here on every copy has its own inks.
+    std::fill_n(out, before, first);
+    inked_ += before + std::size_t(copies);
+    last.ink_step = 1;
+    return true;
+}
+
+// inks() of every copy, in a loop without branches.
+void TStampEngine::inksOf(const TPen& pen, const TBrush& brush, const TColor* pens, const TColor* brushes, int n,
+                          TInks* out) const
+{
+    const TInks fixed = inks(pen, brush, pen.Color, brush.Color);
+    const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
+    const std::uint32_t penVaries = penShows && pen.Mode != pmBlack && pen.Mode != pmWhite ? ~0u : 0u;
+    const std::uint32_t brushVaries = brushShows ? ~0u : 0u;
+    for (int k = 0; k < n; ++k) {
+        out[k].ink[TStamp::kPen] = (ColorToRgb(pens[k]) & penVaries) | (fixed.ink[TStamp::kPen] & ~penVaries);
+        out[k].ink[TStamp::kBrush]
+            = (ColorToRgb(brushes[k]) & brushVaries) | (fixed.ink[TStamp::kBrush] & ~brushVaries);
+    }
 }
 
 void TStampEngine::setInks(const TPen& pen, const TBrush& brush) { ink_ = inks(pen, brush, pen.Color, brush.Color); }

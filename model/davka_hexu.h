@@ -1,0 +1,40 @@
+#pragma once
+
+#include "graphics/color.h"
+#include "model/hex.h"
+#include "model/seznam_prvek.h"
+#include "model/sloupec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// A stretch of a big map's cells read on several threads: each cell, its colours and whether it
+// goes on down the column of the cell before it. The cells of a map outweigh its picture, so
+// reading them is what a full redraw waits for; drawing then takes whole columns at once.
+class davka_hexu_t {
+public:
+    // The most cells of one stretch, and the cells each thread takes at a time: a whole number
+    // of steps of the index of nodes.
+    static constexpr std::size_t kNejvic = std::size_t(1) << 16;
+    static constexpr std::size_t kKus = std::size_t(1) << 12;
+
+    // Reads pocet cells (at most kNejvic) from cell od on, of a list whose every krok-th node
+    // is in rejstrik; kKus is a multiple of krok.
+    void precti(const std::vector<seznam_prvek_t<hex_t>*>& rejstrik, std::size_t krok, std::size_t od,
+                std::size_t pocet);
+    // Hands the cells read to sloupec in list order, as columns where they form them.
+    void kresli(sloupec_t& sloupec);
+
+private:
+    enum druh_t : std::uint8_t { kPokracuje, kZacina, kJiny };
+
+    void precti_kus(seznam_prvek_t<hex_t>* uzel, std::size_t od, std::size_t pocet);
+
+    std::size_t pocet_ = 0;
+    hex_t* hexy_[kNejvic];
+    TColor pera_[kNejvic];
+    TColor stetce_[kNejvic];
+    // Whether cell k goes on down the column of cell k - 1, begins one, or is of another kind.
+    druh_t druhy_[kNejvic];
+};
