@@ -1,15 +1,25 @@
 #include "graphics/huge_pages.h"
 
+#include "graphics/band_workers.h"
 #include "graphics/recent_release.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <new>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
 namespace {
+
+// The system brings pages in for several threads at once up to about this many, then they
+// mostly wait for each other on its locks.
+constexpr int kPrefaultLanes = 4;
+// Whole huge pages, so a slice never splits one; small enough that the lanes end together.
+constexpr std::size_t kPrefaultSlice = kHugePage;
 
 // Never destroyed: a map in a static may be given back after it would be.
 TRecentRelease& recent()
@@ -46,7 +56,23 @@ void* MapHugePages(std::size_t bytes)
 void PrefaultPages(void* block, std::size_t bytes) noexcept
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    madvise(block, bytes, MADV_POPULATE_WRITE);
+    char* const start = static_cast<char*>(block);
+    const std::size_t slices = (bytes + kPrefaultSlice - 1) / kPrefaultSlice;
+    const int lanes = std::min(TBandWorkers::Lanes(), kPrefaultLanes);
+    // A page the system refuses here comes in when it is first written, as without this call.
+    const auto populate = [&](int slice, int) {
+        const std::size_t offset = std::size_t(slice) * kPrefaultSlice;
+        madvise(start + offset, std::min(kPrefaultSlice, bytes - offset), MADV_POPULATE_WRITE);
+    };
+    if (slices < 2 || lanes < 2 || slices > std::size_t(std::numeric_limits<int>::max())) {
+        madvise(block, bytes, MADV_POPULATE_WRITE);
+        return;
+    }
+    try {
+        TBandWorkers::Run(int(slices), lanes, populate);
+    } catch (const std::bad_alloc&) {
+        madvise(block, bytes, MADV_POPULATE_WRITE);
+    }
 #else
     (void)block;
     (void)bytes;
