@@ -56,22 +56,26 @@ void* MapHugePages(std::size_t bytes)
 void PrefaultPages(void* block, std::size_t bytes) noexcept
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    char* const start = static_cast<char*>(block);
     const std::size_t slices = (bytes + kPrefaultSlice - 1) / kPrefaultSlice;
-    const int lanes = std::min(TBandWorkers::Lanes(), kPrefaultLanes);
-    // A page the system refuses here comes in when it is first written, as without this call.
-    const auto populate = [&](int slice, int) {
-        const std::size_t offset = std::size_t(slice) * kPrefaultSlice;
-        madvise(start + offset, std::min(kPrefaultSlice, bytes - offset), MADV_POPULATE_WRITE);
-    };
-    if (slices < 2 || lanes < 2 || slices > std::size_t(std::numeric_limits<int>::max())) {
+    if (slices > std::size_t(std::numeric_limits<int>::max())) {
         madvise(block, bytes, MADV_POPULATE_WRITE);
         return;
     }
+    // Slice by slice even on one thread: the system stops a call at the first page it refuses,
+    // and such a page only comes in when it is first written, as without this call.
+    const struct {
+        char* start;
+        std::size_t bytes;
+    } range{static_cast<char*>(block), bytes};
+    const auto populate = [&range](int slice, int) {
+        const std::size_t offset = std::size_t(slice) * kPrefaultSlice;
+        madvise(range.start + offset, std::min(kPrefaultSlice, range.bytes - offset), MADV_POPULATE_WRITE);
+    };
     try {
-        TBandWorkers::Run(int(slices), lanes, populate);
+        TBandWorkers::Run(int(slices), std::min(TBandWorkers::Lanes(), kPrefaultLanes), populate);
     } catch (const std::bad_alloc&) {
-        madvise(block, bytes, MADV_POPULATE_WRITE);
+        for (std::size_t slice = 0; slice < slices; ++slice)
+            populate(int(slice), 0);
     }
 #else
     (void)block;
