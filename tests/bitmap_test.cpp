@@ -65,9 +65,10 @@ TEST(Bitmap, ABigPictureIsWhiteAndTakesDrawingWithoutThreadsOrPagesBroughtInAhea
         const char* name;
         bool refuse_threads, refuse_populating;
     };
-    const Case cases[] = {{"as usual", false, false},
-                          {"no thread to be had", true, false},
-                          {"no page brought in ahead", false, true}};
+    // Threads are started for the first big picture only, so going without comes first.
+    const Case cases[] = {{"no thread to be had", true, false},
+                          {"no page brought in ahead", false, true},
+                          {"as usual", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const page_seam::Lift lift;
