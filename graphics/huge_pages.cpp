@@ -15,9 +15,6 @@
 
 namespace {
 
-// The system brings pages in for several threads at once up to about this many, then they
-// mostly wait for each other on its locks.
-constexpr int kPrefaultLanes = 4;
 // Whole huge pages, so a slice never splits one; small enough that the lanes end together.
 constexpr std::size_t kPrefaultSlice = kHugePage;
 
@@ -72,7 +69,7 @@ void PrefaultPages(void* block, std::size_t bytes) noexcept
         madvise(range.start + offset, std::min(kPrefaultSlice, range.bytes - offset), MADV_POPULATE_WRITE);
     };
     try {
-        TBandWorkers::Run(int(slices), std::min(TBandWorkers::Lanes(), kPrefaultLanes), populate);
+        TBandWorkers::Run(int(slices), TBandWorkers::Lanes(), populate);
     } catch (const std::bad_alloc&) {
         for (std::size_t slice = 0; slice < slices; ++slice)
             populate(int(slice), 0);
