@@ -7,14 +7,16 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <pthread.h>
 #include <vector>
 
 namespace {
 
 // More threads than this gain nothing: the copying is then bound by memory, not by work.
 constexpr int kMaxLanes = 8;
+// A band needs little stack. The system's default takes megabytes of address space a thread,
+// which a process under an address space limit needs for its pictures.
+constexpr std::size_t kStack = std::size_t(512) << 10;
 
 // One copying. A thread that wakes late holds it and touches the caller's work only through a
 // band it claimed, which the caller waits for.
@@ -42,8 +44,8 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        for (auto& t : threads_)
-            t.join();
+        for (pthread_t t : threads_)
+            pthread_join(t, nullptr);
     }
 
     // Hands job to the threads, starting those still missing; how many there are.
@@ -53,19 +55,36 @@ public:
             const std::lock_guard lock(mutex_);
             job_ = job;
             ++generation_;
-            while (threads_.size() < wanted) {
-                try {
-                    threads_.emplace_back([this] { serve(); });
-                } catch (const std::system_error&) {
-                    break;
-                }
-            }
+            while (threads_.size() < wanted && start()) {}
         }
         wake_.notify_all();
         return threads_.size();
     }
 
 private:
+    // One more thread; false when the system will not start it.
+    bool start()
+    {
+        // Room first, so that a thread once started is always kept and joined.
+        threads_.reserve(kMaxLanes);
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) != 0)
+            return false;
+        pthread_attr_setstacksize(&attributes, kStack);
+        pthread_t thread;
+        const bool started = pthread_create(&thread, &attributes, run, this) == 0;
+        pthread_attr_destroy(&attributes);
+        if (started)
+            threads_.push_back(thread);
+        return started;
+    }
+
+    static void* run(void* self)
+    {
+        static_cast<Threads*>(self)->serve();
+        return nullptr;
+    }
+
     void serve()
     {
         std::uint64_t seen = 0;
@@ -87,7 +106,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<std::thread> threads_;
+    std::vector<pthread_t> threads_;
     // The latest copying and its count, by which a thread knows it has not seen it yet.
     std::shared_ptr<Job> job_;
     std::uint64_t generation_ = 0;

@@ -66,19 +66,18 @@ TEST(Bitmap, ABigPictureIsWhiteAndTakesDrawingWithoutThreadsOrPagesBroughtInAhea
         bool refuse_threads, refuse_populating;
     };
     // Threads are started for the first big picture only, so going without comes first.
-    const Case cases[] = {{"no thread to be had", true, false},
-                          {"no page brought in ahead", false, true},
-                          {"as usual", false, false}};
+    const Case cases[]
+        = {{"no thread to be had", true, false}, {"no page brought in ahead", false, true}, {"as usual", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const page_seam::Lift lift;
-        page_seam::refuse_threads = c.refuse_threads;
+        page_seam::threads_left = c.refuse_threads ? 0 : -1;
         if (c.refuse_populating)
             page_seam::refuse_all_populating();
         TBitmap bmp;
         bmp.SetWidth(3001);
         bmp.SetHeight(2003);
-        page_seam::refuse_threads = false;
+        page_seam::threads_left = -1;
         TCanvas* canvas = bmp.GetCanvas();
         for (const TPoint p : {TPoint(0, 0), TPoint(3000, 0), TPoint(1500, 1001), TPoint(0, 2002), TPoint(3000, 2002)})
             EXPECT_EQ(canvas->GetPixel(p.x, p.y), clWhite) << p.x << ", " << p.y;

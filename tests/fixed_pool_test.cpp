@@ -101,9 +101,8 @@ TEST_F(FixedPool, ReservedRoomHoldsTheNextSlotsWithoutAnotherBlock)
         const char* name;
         std::size_t taken, given_back;
     };
-    const Before befores[] = {{"a fresh pool", 0, 0},
-                              {"a few slots out", 10, 0},
-                              {"many slots out, some given back", 300000, 120000}};
+    const Before befores[]
+        = {{"a fresh pool", 0, 0}, {"a few slots out", 10, 0}, {"many slots out, some given back", 300000, 120000}};
     for (const Before& b : befores) {
         SCOPED_TRACE(b.name);
         TFixedPool pool(24);
@@ -139,8 +138,8 @@ TEST_F(FixedPool, RoomThatCannotBeHadOrBroughtInLeavesSlotsComingAsBefore)
         std::size_t count;
         bool refuse_populating;
     };
-    const Case cases[] = {{"more than memory", std::size_t(1) << 40, false},
-                          {"more than the address space", std::numeric_limits<std::size_t>::max() / 8, false},
+    const Case cases[] = {{"more than the address space", std::size_t(1) << 43, false},
+                          {"a size that overflows", std::numeric_limits<std::size_t>::max() / 8, false},
                           {"pages not brought in", 200000, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

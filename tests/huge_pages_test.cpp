@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace page_seam {
-std::atomic<bool> refuse_threads = false;
+std::atomic<int> threads_left = -1;
 std::atomic<char*> refused_from = nullptr;
 std::atomic<char*> refused_to = nullptr;
 } // namespace page_seam
@@ -22,7 +22,14 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
 {
     using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
     static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    return page_seam::refuse_threads ? EAGAIN : real(thread, attributes, run, argument);
+    int left = page_seam::threads_left;
+    while (left >= 0) {
+        if (left == 0)
+            return EAGAIN;
+        if (page_seam::threads_left.compare_exchange_weak(left, left - 1))
+            break;
+    }
+    return real(thread, attributes, run, argument);
 }
 
 extern "C" int madvise(void* address, std::size_t length, int advice) noexcept
@@ -99,8 +106,8 @@ private:
 
 TEST(PrefaultPages, BringsInEveryPageOfBlocksOfEverySize)
 {
-    const std::size_t sizes[] = {kPage,           kHugePage - kPage,         kHugePage,
-                                 kHugePage + kPage, 9 * kHugePage + 3 * kPage, 64 * kHugePage};
+    const std::size_t sizes[]
+        = {kPage, kHugePage - kPage, kHugePage, kHugePage + kPage, 9 * kHugePage + 3 * kPage, 64 * kHugePage};
     for (std::size_t bytes : sizes) {
         SCOPED_TRACE(bytes);
         const Block block(bytes);
@@ -119,12 +126,12 @@ TEST(PrefaultPages, WithNoThreadToBeHadTheCallerBringsInEveryPage)
     const std::size_t bytes = 64 * kHugePage;
     const Block block(bytes);
     ASSERT_NE(block.data(), nullptr);
-    page_seam::refuse_threads = true;
+    page_seam::threads_left = 0;
     // A call that waited for a thread that never comes would hang the suite.
     alarm(60);
     PrefaultPages(block.data(), bytes);
     alarm(0);
-    page_seam::refuse_threads = false;
+    page_seam::threads_left = -1;
     EXPECT_EQ(count_resident(block.data(), bytes), bytes / kPage);
     EXPECT_TRUE(zero_and_writable(block.data(), bytes));
 }
@@ -153,8 +160,8 @@ TEST(PrefaultPages, PagesTheSystemRefusesComeInWhenWrittenAndTheOthersAhead)
         const std::vector<bool> in = resident(block.data(), bytes);
         for (std::size_t page = 0; page < in.size(); ++page) {
             const std::size_t at = page * kPage;
-            const bool refused_slice = at / kHugePage >= r.from / kHugePage
-                && at / kHugePage <= (r.from + r.length - 1) / kHugePage;
+            const bool refused_slice
+                = at / kHugePage >= r.from / kHugePage && at / kHugePage <= (r.from + r.length - 1) / kHugePage;
             if (!refused_slice) {
                 ASSERT_TRUE(in[page]) << "page " << page << " was not brought in";
             }

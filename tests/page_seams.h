@@ -7,8 +7,8 @@
 // start, and populating it refuses.
 namespace page_seam {
 
-// While set, no thread can be started.
-extern std::atomic<bool> refuse_threads;
+// How many more threads the system starts; below zero, any number.
+extern std::atomic<int> threads_left;
 // Populating fails with ENOMEM for any range that meets [refused_from, refused_to).
 extern std::atomic<char*> refused_from;
 extern std::atomic<char*> refused_to;
@@ -17,7 +17,7 @@ extern std::atomic<char*> refused_to;
 struct Lift {
     ~Lift()
     {
-        refuse_threads = false;
+        threads_left = -1;
         refused_from = nullptr;
         refused_to = nullptr;
     }
