@@ -3,6 +3,7 @@
 #include "graphics/huge_pages.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 
 namespace {
@@ -53,6 +54,7 @@ void* TFixedPool::Allocate(std::size_t size)
     if (free_) {
         p = free_;
         free_ = *static_cast<void**>(free_);
+        --free_count_;
     } else {
         if (next_ == end_)
             grow();
@@ -78,6 +80,7 @@ void TFixedPool::Release(void* p, std::size_t size) noexcept
     }
     *static_cast<void**>(p) = free_;
     free_ = p;
+    ++free_count_;
     if (--live_ == 0)
         releaseAll();
 #endif
@@ -97,6 +100,39 @@ void TFixedPool::grow()
     end_ = next_ + (bytes - kHeader) / slot_ * slot_;
 }
 
+void TFixedPool::Reserve(std::size_t count) noexcept
+{
+#ifdef TESSARK_PLAIN_ALLOCATION
+    (void)count;
+#else
+    const std::size_t room = free_count_ + std::size_t(end_ - next_) / slot_;
+    if (count <= room || (count - room) > (std::numeric_limits<std::size_t>::max() - 2 * kMaxBlock) / slot_)
+        return;
+    const std::size_t wanted = kHeader + (count - room) * slot_;
+    // Less than the largest block comes as quickly by the usual growth.
+    if (wanted < kMaxBlock)
+        return;
+    const std::size_t bytes = (wanted + kMaxBlock - 1) / kMaxBlock * kMaxBlock;
+    void* block = MapHugePages(bytes);
+    if (!block)
+        return;
+    PrefaultPages(block, bytes);
+    // What is left of the block in hand goes onto the free list, lowest slot first out.
+    while (next_ != end_) {
+        end_ -= slot_;
+        *reinterpret_cast<void**>(end_) = free_;
+        free_ = end_;
+        ++free_count_;
+    }
+    reserved_ += bytes;
+    *static_cast<BlockHeader*>(block) = BlockHeader{blocks_, bytes};
+    blocks_ = block;
+    next_ = static_cast<char*>(block) + kHeader;
+    end_ = next_ + (bytes - kHeader) / slot_ * slot_;
+    block_bytes_ = kMaxBlock;
+#endif
+}
+
 void TFixedPool::releaseAll() noexcept
 {
     while (blocks_) {
@@ -105,6 +141,7 @@ void TFixedPool::releaseAll() noexcept
         freeBlock(header, header->bytes);
     }
     free_ = nullptr;
+    free_count_ = 0;
     next_ = end_ = nullptr;
     block_bytes_ = 0;
     reserved_ = 0;

@@ -30,6 +30,10 @@ public:
     // Sizes other than the pool's (a derived class) go to the general allocator.
     void* Allocate(std::size_t size);
     void Release(void* p, std::size_t size) noexcept;
+    // Makes sure the next count slots need no new block, taking what is missing in one large
+    // block brought in at once, so that a big map's objects come in a call per pool. Where the
+    // system cannot give the room, slots come block by block as before.
+    void Reserve(std::size_t count) noexcept;
 
     std::size_t Live() const { return live_; }
     // Bytes of the blocks the pool holds.
@@ -46,5 +50,6 @@ private:
     char* end_ = nullptr;
     std::size_t block_bytes_ = 0;
     std::size_t live_ = 0;
+    std::size_t free_count_ = 0;
     std::size_t reserved_ = 0;
 };

@@ -1,15 +1,22 @@
 #include "graphics/huge_pages.h"
 
+#include "graphics/band_workers.h"
 #include "graphics/recent_release.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <new>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
 namespace {
+
+// Whole huge pages, so a slice never splits one; small enough that the lanes end together.
+constexpr std::size_t kPrefaultSlice = kHugePage;
 
 // Never destroyed: a map in a static may be given back after it would be.
 TRecentRelease& recent()
@@ -46,7 +53,27 @@ void* MapHugePages(std::size_t bytes)
 void PrefaultPages(void* block, std::size_t bytes) noexcept
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    madvise(block, bytes, MADV_POPULATE_WRITE);
+    const std::size_t slices = (bytes + kPrefaultSlice - 1) / kPrefaultSlice;
+    if (slices > std::size_t(std::numeric_limits<int>::max())) {
+        madvise(block, bytes, MADV_POPULATE_WRITE);
+        return;
+    }
+    // Slice by slice even on one thread: the system stops a call at the first page it refuses,
+    // and such a page only comes in when it is first written, as without this call.
+    const struct {
+        char* start;
+        std::size_t bytes;
+    } range{static_cast<char*>(block), bytes};
+    const auto populate = [&range](int slice, int) {
+        const std::size_t offset = std::size_t(slice) * kPrefaultSlice;
+        madvise(range.start + offset, std::min(kPrefaultSlice, range.bytes - offset), MADV_POPULATE_WRITE);
+    };
+    try {
+        TBandWorkers::Run(int(slices), TBandWorkers::Lanes(), populate);
+    } catch (const std::bad_alloc&) {
+        for (std::size_t slice = 0; slice < slices; ++slice)
+            populate(int(slice), 0);
+    }
 #else
     (void)block;
     (void)bytes;

@@ -13,6 +13,7 @@ inline constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 void* MapHugePages(std::size_t bytes);
 void UnmapHugePages(void* block, std::size_t bytes) noexcept;
-// Brings in at once the pages of a block that is about to be written whole: one call instead of
-// a fault for every page. Where the system cannot, each page comes in when first written.
+// Brings in at once the pages of a block that is about to be written whole: a call for every
+// few megabytes instead of a fault for every page, shared among a few threads when the block is
+// big. Where the system cannot, each page comes in when first written.
 void PrefaultPages(void* block, std::size_t bytes) noexcept;

@@ -11,6 +11,8 @@ class TPooled {
 public:
     static void* operator new(std::size_t size) { return pool().Allocate(size); }
     static void operator delete(void* p, std::size_t size) { pool().Release(p, size); }
+    // Room for count more objects of exactly T (see TFixedPool::Reserve).
+    static void Reserve(std::size_t count) noexcept { pool().Reserve(count); }
 
     friend bool operator==(const TPooled&, const TPooled&) = default;
 

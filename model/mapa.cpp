@@ -14,8 +14,14 @@ mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
     : platno(c), pocet_radku(radky), pocet_sloupcu(sloupce), hex_kurzor(&hexy), vybrane_misto(&mista)
 {
     const int H = vzor->vyska, W = vzor->sirka;
-    if (pocet_radku > 0 && pocet_sloupcu > 0)
-        rejstrik_.reserve(std::size_t((std::int64_t(pocet_radku) * pocet_sloupcu - 1) / kKrokRejstriku + 1));
+    if (pocet_radku > 0 && pocet_sloupcu > 0) {
+        const auto pocet = std::size_t(std::int64_t(pocet_radku) * pocet_sloupcu);
+        rejstrik_.reserve((pocet - 1) / kKrokRejstriku + 1);
+        hex_t::Reserve(pocet);
+        TPen::Reserve(pocet);
+        TBrush::Reserve(pocet);
+        seznam_prvek_t<hex_t>::Reserve(pocet);
+    }
     std::int64_t k = 0;
     for (int i = 1; i <= pocet_sloupcu; ++i) {
         for (int j = 1; j <= pocet_radku; ++j, ++k) {

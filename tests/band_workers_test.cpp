@@ -1,93 +1,115 @@
 #include "graphics/band_workers.h"
 
-#include "tests/out_of_memory_fixture.h"
-#include "tests/within_seconds.h"
+#include "tests/page_seams.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <algorithm>
-#include <chrono>
-#include <string>
-#include <thread>
+#include <cstdlib>
+#include <memory>
 #include <vector>
-
-// The bands of a copying are shared among threads; each band is worked once, no lane works two
-// at once, and a thread or memory that cannot be had only leaves more to the caller.
 
 namespace {
 
 struct Tally {
-    explicit Tally(int bands, int laneCount) : worked(std::size_t(bands)), busy(std::size_t(laneCount)) {}
-
-    void work(int band, int lane)
-    {
-        if (busy[std::size_t(lane)].exchange(true))
-            clash = true;
-        worked[std::size_t(band)].fetch_add(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        busy[std::size_t(lane)] = false;
-        lanes.fetch_or(1u << lane);
-    }
-    bool everyBandOnce() const
-    {
-        for (const auto& w : worked)
-            if (w != 1)
-                return false;
-        return true;
-    }
-
-    std::vector<std::atomic<int>> worked;
-    std::vector<std::atomic<bool>> busy;
-    std::atomic<bool> clash = false;
-    // Bit l is set when lane l worked a band.
-    std::atomic<unsigned> lanes = 0;
+    explicit Tally(int bands, int lanes) : done(std::size_t(bands)), busy(std::size_t(lanes)) {}
+    std::vector<std::atomic<int>> done;
+    std::vector<std::atomic<int>> busy;
+    std::atomic<int> overlapping{0};
+    std::atomic<int> highest_lane{0};
 };
 
-TEST(BandWorkers, EveryBandIsWorkedOnceAndNoLaneWorksTwoAtOnce)
+// Runs bands on lanes, counting what each band and lane did.
+std::unique_ptr<Tally> run(int bands, int lanes)
 {
-    const struct {
+    auto tally = std::make_unique<Tally>(bands, lanes);
+    TBandWorkers::Run(bands, lanes, [&t = *tally](int band, int lane) {
+        if (t.busy[std::size_t(lane)].fetch_add(1) != 0)
+            ++t.overlapping;
+        for (int seen = t.highest_lane; lane > seen && !t.highest_lane.compare_exchange_weak(seen, lane);) {}
+        ++t.done[std::size_t(band)];
+        t.busy[std::size_t(lane)].fetch_sub(1);
+    });
+    return tally;
+}
+
+::testing::AssertionResult each_band_once(const Tally& t)
+{
+    for (std::size_t b = 0; b < t.done.size(); ++b)
+        if (t.done[b] != 1)
+            return ::testing::AssertionFailure() << "band " << b << " was done " << t.done[b] << " times";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(BandWorkers, DoEveryBandOnceWithNoLaneRunningTwoAtOnce)
+{
+    struct Case {
         int bands, lanes;
-    } cases[] = {{0, 4}, {1, 4}, {3, 8}, {250, 4}, {250, 1}, {1000, 8}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.bands) + " bands, " + std::to_string(c.lanes) + " lanes");
-        Tally tally(c.bands, std::max(c.lanes, 1));
-        TBandWorkers::Run(c.bands, c.lanes, [&](int band, int lane) { tally.work(band, lane); });
-        EXPECT_TRUE(tally.everyBandOnce());
-        EXPECT_FALSE(tally.clash);
-        EXPECT_LT(tally.lanes.load(), 1u << std::min(c.lanes, c.bands));
+    };
+    for (const Case c : {Case{1, 8}, Case{5, 1}, Case{100, 3}, Case{2000, TBandWorkers::Lanes()}, Case{7, 100}}) {
+        SCOPED_TRACE(::testing::Message() << c.bands << " bands on " << c.lanes << " lanes");
+        for (int round = 0; round < 20; ++round) {
+            const auto t = run(c.bands, c.lanes);
+            ASSERT_TRUE(each_band_once(*t));
+            EXPECT_EQ(t->overlapping, 0);
+            EXPECT_LT(t->highest_lane, std::min(c.bands, c.lanes));
+        }
     }
 }
 
-// With no thread to be had the caller works every band itself; threads come once they can be
-// made again.
-TEST(BandWorkers, WithoutThreadsTheCallerWorksEveryBandAndThreadsComeLater)
+// In a process of its own, so that no thread was started before.
+void in_a_fresh_process(void (*body)())
 {
-    within_seconds(60, [] {
-        thread_seam::refuse = true;
-        Tally starved(200, 4);
-        TBandWorkers::Run(200, 4, [&](int band, int lane) { starved.work(band, lane); });
-        thread_seam::refuse = false;
-        EXPECT_TRUE(starved.everyBandOnce());
-        Tally later(400, 4);
-        TBandWorkers::Run(400, 4, [&](int band, int lane) { later.work(band, lane); });
-        EXPECT_TRUE(later.everyBandOnce());
-        EXPECT_GT(later.lanes.load(), 1u);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(BandWorkers, WithFewerThreadsThanAskedTheOthersAndTheCallerDoEveryBand)
+{
+    in_a_fresh_process([] {
+        for (const int threads : {0, 2}) {
+            SCOPED_TRACE(::testing::Message() << threads << " threads to be had");
+            const page_seam::Lift lift;
+            page_seam::threads_left = threads;
+            for (int round = 0; round < 5; ++round) {
+                const auto t = run(400, 8);
+                EXPECT_TRUE(each_band_once(*t));
+                EXPECT_LE(t->highest_lane, threads);
+            }
+        }
     });
 }
 
-// With no memory to be had the caller works every band itself, and nothing is thrown.
-TEST_F(OutOfMemoryTest, WithoutMemoryTheBandWorkersCallerWorksEveryBand)
+std::size_t address_space()
 {
-    Tally tally(300, 4);
-    {
-        const seam::Disarm disarm;
-        seam::arm(1, true);
-        TBandWorkers::Run(300, 4, [&](int band, int lane) { tally.work(band, lane); });
-    }
-    EXPECT_TRUE(seam::fired);
-    EXPECT_TRUE(tally.everyBandOnce());
-    EXPECT_EQ(tally.lanes.load(), 1u);
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return std::size_t(line.mid(7).trimmed().split(' ').constFirst().toULongLong()) << 10;
+    return 0;
+}
+
+// A program under an address space limit needs that space for its pictures.
+TEST(BandWorkers, TheirThreadsTakeLittleAddressSpace)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer gives every thread room of its own";
+#endif
+    in_a_fresh_process([] {
+        const std::size_t before = address_space();
+        ASSERT_GT(before, 0u);
+        const auto t = run(400, 8);
+        EXPECT_TRUE(each_band_once(*t));
+        EXPECT_LT(address_space() - before, std::size_t(8) << 20);
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "graphics/bitmap.h"
 
+#include "tests/page_seams.h"
+
 #include <QDir>
 #include <QtEndian>
 #include <QFile>
@@ -54,6 +56,36 @@ TEST(Bitmap, SavedFileIsAWindowsBitmapOfTheFullPicture)
     ASSERT_EQ(back.size(), QSize(41, 30));
     EXPECT_EQ(RgbToColor(back.pixel(5, 5)), 0x00336699u);
     EXPECT_EQ(RgbToColor(back.pixel(40, 29)), clWhite);
+}
+
+// A picture large enough for memory of its own, whose pages come in ahead on a few threads.
+TEST(Bitmap, ABigPictureIsWhiteAndTakesDrawingWithoutThreadsOrPagesBroughtInAhead)
+{
+    struct Case {
+        const char* name;
+        bool refuse_threads, refuse_populating;
+    };
+    // Threads are started for the first big picture only, so going without comes first.
+    const Case cases[]
+        = {{"no thread to be had", true, false}, {"no page brought in ahead", false, true}, {"as usual", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const page_seam::Lift lift;
+        page_seam::threads_left = c.refuse_threads ? 0 : -1;
+        if (c.refuse_populating)
+            page_seam::refuse_all_populating();
+        TBitmap bmp;
+        bmp.SetWidth(3001);
+        bmp.SetHeight(2003);
+        page_seam::threads_left = -1;
+        TCanvas* canvas = bmp.GetCanvas();
+        for (const TPoint p : {TPoint(0, 0), TPoint(3000, 0), TPoint(1500, 1001), TPoint(0, 2002), TPoint(3000, 2002)})
+            EXPECT_EQ(canvas->GetPixel(p.x, p.y), clWhite) << p.x << ", " << p.y;
+        canvas->Brush->Color = clRed;
+        canvas->FillRect(TRect(2990, 1990, 3001, 2003));
+        EXPECT_EQ(canvas->GetPixel(3000, 2002), clRed);
+        EXPECT_EQ(canvas->GetPixel(2989, 2002), clWhite);
+    }
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "graphics/fixed_pool.h"
 
+#include "tests/page_seams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -22,6 +26,22 @@ protected:
         for (std::size_t i = 0; i < count; ++i)
             slots.push_back(pool.Allocate(24));
         return slots;
+    }
+
+    // No two slots share a byte.
+    static ::testing::AssertionResult distinct(std::vector<void*> slots)
+    {
+        std::sort(slots.begin(), slots.end(), std::less<>());
+        for (std::size_t i = 1; i < slots.size(); ++i)
+            if (static_cast<char*>(slots[i]) - static_cast<char*>(slots[i - 1]) < 24)
+                return ::testing::AssertionFailure() << "slots overlap";
+        return ::testing::AssertionSuccess();
+    }
+
+    static void release(TFixedPool& pool, const std::vector<void*>& slots)
+    {
+        for (void* p : slots)
+            pool.Release(p, 24);
     }
 };
 
@@ -71,6 +91,78 @@ TEST_F(FixedPool, SlotsAreDistinctAndFreedSlotsAreHandedOutAgain)
     for (void* p : slots)
         pool.Release(p, 24);
     EXPECT_EQ(pool.Reserved(), 0u);
+}
+
+// A map reserves room for its cells before it builds them: they then need no further block,
+// whatever slots the pool had free or left in its block in hand, and go back like any others.
+TEST_F(FixedPool, ReservedRoomHoldsTheNextSlotsWithoutAnotherBlock)
+{
+    struct Before {
+        const char* name;
+        std::size_t taken, given_back;
+    };
+    const Before befores[]
+        = {{"a fresh pool", 0, 0}, {"a few slots out", 10, 0}, {"many slots out, some given back", 300000, 120000}};
+    for (const Before& b : befores) {
+        SCOPED_TRACE(b.name);
+        TFixedPool pool(24);
+        std::vector<void*> slots = take(pool, b.taken);
+        for (std::size_t i = 0; i < b.given_back; ++i)
+            pool.Release(slots[2 * i], 24);
+        std::vector<void*> kept;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (i % 2 == 1 || i >= 2 * b.given_back)
+                kept.push_back(slots[i]);
+
+        const std::size_t count = 500000;
+        pool.Reserve(count);
+        const std::size_t held = pool.Reserved();
+        EXPECT_GE(held, (kept.size() + count) * 24);
+        std::vector<void*> more = take(pool, count);
+        EXPECT_EQ(pool.Reserved(), held) << "a block was added after the reserve";
+
+        more.insert(more.end(), kept.begin(), kept.end());
+        EXPECT_TRUE(distinct(more));
+        EXPECT_EQ(pool.Live(), more.size());
+        release(pool, more);
+        EXPECT_EQ(pool.Reserved(), 0u);
+    }
+}
+
+// Room the system cannot give, or whose pages it will not bring in ahead, leaves the pool
+// handing out slots as before.
+TEST_F(FixedPool, RoomThatCannotBeHadOrBroughtInLeavesSlotsComingAsBefore)
+{
+    struct Case {
+        const char* name;
+        std::size_t count;
+        bool refuse_populating;
+    };
+    const Case cases[] = {{"more than the address space", std::size_t(1) << 43, false},
+                          {"a size that overflows", std::numeric_limits<std::size_t>::max() / 8, false},
+                          {"pages not brought in", 200000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const page_seam::Lift lift;
+        TFixedPool pool(24);
+        std::vector<void*> slots = take(pool, 10);
+        const std::size_t held = pool.Reserved();
+        if (c.refuse_populating)
+            page_seam::refuse_all_populating();
+        pool.Reserve(c.count);
+        if (!c.refuse_populating) {
+            EXPECT_EQ(pool.Reserved(), held);
+        }
+        std::vector<void*> more = take(pool, 200000);
+        for (void* p : more)
+            *static_cast<std::uint64_t*>(p) = reinterpret_cast<std::uintptr_t>(p);
+        for (void* p : more)
+            ASSERT_EQ(*static_cast<std::uint64_t*>(p), reinterpret_cast<std::uintptr_t>(p));
+        more.insert(more.end(), slots.begin(), slots.end());
+        EXPECT_TRUE(distinct(more));
+        release(pool, more);
+        EXPECT_EQ(pool.Reserved(), 0u);
+    }
 }
 
 } // namespace

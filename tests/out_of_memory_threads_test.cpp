@@ -1,6 +1,7 @@
 #include "tests/out_of_memory_fixture.h"
 
 #include "forms/save_picture_dialog.h"
+#include "graphics/band_workers.h"
 #include "graphics/drawing_threads.h"
 #include "tests/within_seconds.h"
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -73,6 +75,25 @@ TEST(DrawingThreads, StartingWithoutThreadsIsRefusedInTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     QThreadPool fresh;
     EXPECT_TRUE(TDrawingThreads::Start(fresh));
+}
+
+// With no memory to be had, the band workers' caller works every band itself and nothing is
+// thrown: a redraw never stops halfway.
+TEST_F(OutOfMemoryTest, WithoutMemoryTheBandWorkersCallerWorksEveryBand)
+{
+    std::vector<std::atomic<int>> done(300);
+    std::atomic<unsigned> lanes = 0;
+    {
+        const seam::Disarm disarm;
+        seam::arm(1, true);
+        TBandWorkers::Run(300, 4, [&](int band, int lane) {
+            done[std::size_t(band)].fetch_add(1);
+            lanes.fetch_or(1u << lane);
+        });
+    }
+    EXPECT_TRUE(seam::fired);
+    EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](const std::atomic<int>& d) { return d == 1; }));
+    EXPECT_EQ(lanes.load(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+#include "graphics/huge_pages.h"
+
+#include "tests/page_seams.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace page_seam {
+std::atomic<int> threads_left = -1;
+std::atomic<char*> refused_from = nullptr;
+std::atomic<char*> refused_to = nullptr;
+} // namespace page_seam
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*run)(void*), void* argument)
+{
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    int left = page_seam::threads_left;
+    while (left >= 0) {
+        if (left == 0)
+            return EAGAIN;
+        if (page_seam::threads_left.compare_exchange_weak(left, left - 1))
+            break;
+    }
+    return real(thread, attributes, run, argument);
+}
+
+extern "C" int madvise(void* address, std::size_t length, int advice) noexcept
+{
+    using Advise = int (*)(void*, std::size_t, int);
+    static const auto real = reinterpret_cast<Advise>(dlsym(RTLD_NEXT, "madvise"));
+#ifdef MADV_POPULATE_WRITE
+    char* const from = static_cast<char*>(address);
+    if (advice == MADV_POPULATE_WRITE && from < page_seam::refused_to.load()
+        && from + length > page_seam::refused_from.load()) {
+        errno = ENOMEM;
+        return -1;
+    }
+#endif
+    return real(address, length, advice);
+}
+
+namespace {
+
+const std::size_t kPage = std::size_t(sysconf(_SC_PAGESIZE));
+
+// Which pages of a block are in memory, one flag a page.
+std::vector<bool> resident(const void* block, std::size_t bytes)
+{
+    std::vector<unsigned char> in((bytes + kPage - 1) / kPage);
+    if (mincore(const_cast<void*>(block), bytes, in.data()) != 0)
+        ADD_FAILURE() << "mincore failed";
+    std::vector<bool> flags(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i)
+        flags[i] = (in[i] & 1) != 0;
+    return flags;
+}
+
+std::size_t count_resident(const void* block, std::size_t bytes)
+{
+    std::size_t n = 0;
+    for (bool in : resident(block, bytes))
+        n += in;
+    return n;
+}
+
+// Every page reads zero and keeps what is written to it.
+::testing::AssertionResult zero_and_writable(void* block, std::size_t bytes)
+{
+    auto* bytes_of = static_cast<unsigned char*>(block);
+    for (std::size_t at = 0; at < bytes; at += kPage)
+        if (bytes_of[at] != 0 || bytes_of[at + kPage - 1] != 0)
+            return ::testing::AssertionFailure() << "page " << at / kPage << " does not read zero";
+    for (std::size_t at = 0; at < bytes; at += kPage)
+        bytes_of[at] = static_cast<unsigned char>(at / kPage + 1);
+    for (std::size_t at = 0; at < bytes; at += kPage)
+        if (bytes_of[at] != static_cast<unsigned char>(at / kPage + 1))
+            return ::testing::AssertionFailure() << "page " << at / kPage << " lost what was written";
+    return ::testing::AssertionSuccess();
+}
+
+class Block {
+public:
+    explicit Block(std::size_t bytes) : bytes_(bytes), data_(MapHugePages(bytes)) {}
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block()
+    {
+        if (data_)
+            UnmapHugePages(data_, bytes_);
+    }
+    char* data() const { return static_cast<char*>(data_); }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    std::size_t bytes_;
+    void* data_;
+};
+
+TEST(PrefaultPages, BringsInEveryPageOfBlocksOfEverySize)
+{
+    const std::size_t sizes[]
+        = {kPage, kHugePage - kPage, kHugePage, kHugePage + kPage, 9 * kHugePage + 3 * kPage, 64 * kHugePage};
+    for (std::size_t bytes : sizes) {
+        SCOPED_TRACE(bytes);
+        const Block block(bytes);
+        ASSERT_NE(block.data(), nullptr);
+        PrefaultPages(block.data(), bytes);
+        EXPECT_EQ(count_resident(block.data(), bytes), bytes / kPage);
+        EXPECT_TRUE(zero_and_writable(block.data(), bytes));
+    }
+}
+
+// The threads are started at the first big block, so in a process of its own (as the suite runs
+// every case) this is that block.
+TEST(PrefaultPages, WithNoThreadToBeHadTheCallerBringsInEveryPage)
+{
+    const page_seam::Lift lift;
+    const std::size_t bytes = 64 * kHugePage;
+    const Block block(bytes);
+    ASSERT_NE(block.data(), nullptr);
+    page_seam::threads_left = 0;
+    // A call that waited for a thread that never comes would hang the suite.
+    alarm(60);
+    PrefaultPages(block.data(), bytes);
+    alarm(0);
+    page_seam::threads_left = -1;
+    EXPECT_EQ(count_resident(block.data(), bytes), bytes / kPage);
+    EXPECT_TRUE(zero_and_writable(block.data(), bytes));
+}
+
+// What the system refuses to bring in ahead comes in when first written; the rest still comes.
+TEST(PrefaultPages, PagesTheSystemRefusesComeInWhenWrittenAndTheOthersAhead)
+{
+    const std::size_t bytes = 16 * kHugePage;
+    struct Refusal {
+        const char* name;
+        std::size_t from, length;
+    };
+    const Refusal refusals[] = {
+        {"one slice", 3 * kHugePage, kHugePage},
+        {"the last page", bytes - kPage, kPage},
+        {"everything", 0, bytes},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const page_seam::Lift lift;
+        const Block block(bytes);
+        ASSERT_NE(block.data(), nullptr);
+        page_seam::refuse_populating(block.data() + r.from, r.length);
+        PrefaultPages(block.data(), bytes);
+        page_seam::refused_to = nullptr;
+        const std::vector<bool> in = resident(block.data(), bytes);
+        for (std::size_t page = 0; page < in.size(); ++page) {
+            const std::size_t at = page * kPage;
+            const bool refused_slice
+                = at / kHugePage >= r.from / kHugePage && at / kHugePage <= (r.from + r.length - 1) / kHugePage;
+            if (!refused_slice) {
+                ASSERT_TRUE(in[page]) << "page " << page << " was not brought in";
+            }
+        }
+        EXPECT_LT(count_resident(block.data(), bytes), bytes / kPage);
+        EXPECT_TRUE(zero_and_writable(block.data(), bytes));
+    }
+}
+
+} // namespace
