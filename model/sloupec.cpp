@@ -9,8 +9,7 @@ constexpr std::int64_t kNejdelsiKrok = 1 << 16;
 
 } // namespace
 
-bool sloupec_t::pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok,
-                          const hex_t& hex)
+bool sloupec_t::pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok, const hex_t& hex)
 {
     if (typeid(hex) != typeid(hex_t) || hex.vrcholy[0].x != prvni.vrcholy[0].x || !hex.stejny_tvar_i_styl(prvni))
         return false;

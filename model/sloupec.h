@@ -17,8 +17,7 @@ public:
 
     // Whether hex goes on down the column of pocet cells from prvni, the last of them at row
     // posledni_y and krok rows apart (from two cells on); krok is then hex's step.
-    static bool pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok,
-                          const hex_t& hex);
+    static bool pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok, const hex_t& hex);
 
     // hex after the cells given before it.
     void kresli(hex_t& hex);

@@ -1,8 +1,8 @@
 #include "graphics/band_workers.h"
 
+#include "tests/address_space.h"
 #include "tests/page_seams.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -84,17 +84,6 @@ TEST(BandWorkers, WithFewerThreadsThanAskedTheOthersAndTheCallerDoEveryBand)
             }
         }
     });
-}
-
-std::size_t address_space()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return std::size_t(line.mid(7).trimmed().split(' ').constFirst().toULongLong()) << 10;
-    return 0;
 }
 
 // A program under an address space limit needs that space for its pictures.

@@ -2,6 +2,7 @@
 
 #include "forms/save_picture_dialog.h"
 #include "graphics/drawing_threads.h"
+#include "tests/address_space.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -140,18 +141,6 @@ TEST_F(OutOfMemoryTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNo
     RecordProperty("cases_reported", reported);
 }
 
-// The address space the process holds now, in bytes.
-rlim_t address_space()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return rlim_t(line.mid(7).trimmed().split(' ').constFirst().toULongLong()) << 10;
-    return 0;
-}
-
 // Under a real address space limit: a map that does not fit is refused, and the save dialog
 // opened after the refusal still opens and paints its field and buttons.
 TEST_F(OutOfMemoryTest, AfterAMapIsRefusedForMemoryTheSaveDialogOpensAndPaints)
@@ -161,7 +150,7 @@ TEST_F(OutOfMemoryTest, AfterAMapIsRefusedForMemoryTheSaveDialogOpensAndPaints)
 #endif
     rlimit before;
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
-    const rlim_t now = address_space();
+    const rlim_t now = rlim_t(address_space());
     ASSERT_GT(now, 0u);
     // Room for one map of about 116 MB with the reserve's worth beside it, not for two.
     const rlimit limited{now + (rlim_t(200) << 20), before.rlim_max};
