@@ -79,7 +79,13 @@ void TBitmap::resize(int width, int height)
         image_ = std::move(image);
     }
     // The cells cover most of a big map's picture, so white goes only where nothing is drawn.
-    canvas_.SetTarget(&image_, zeroed);
+    // Without room to draw on it the picture goes too, so that the size still tells the truth.
+    try {
+        canvas_.SetTarget(&image_, zeroed);
+    } catch (...) {
+        image_ = QImage();
+        throw;
+    }
     width_ = width;
     height_ = height;
     if (canvas_.OnChange)
