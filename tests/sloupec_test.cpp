@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPolygon>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Cells drawn through a column must leave the picture, the pen and the brush as the same cells
-// drawing themselves one by one do, wherever a column breaks off.
+// Cells drawn through a column must leave the picture as plain QPainter draws the cells one by
+// one, and the pen and the brush as the cells drawing themselves do, wherever a column breaks off.
 
 namespace {
 
@@ -38,7 +40,41 @@ std::vector<std::unique_ptr<hex_t>> build(const Cells& c, const hex_t& vzor)
     return cells;
 }
 
-TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
+// The cells as plain QPainter draws them in list order: a thin solid outline holds every corner,
+// and an outline in a mode that reads the picture is drawn over the fill on its own.
+QImage plain(const std::vector<std::unique_ptr<hex_t>>& cells, const Cells& c, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const hex_t& h = *cells[k];
+        QPolygon polygon;
+        for (const TPoint& corner : h.vrcholy)
+            polygon << QPoint(corner.x, corner.y);
+        const QColor fill = ColorToQColor(h.stetec->Color);
+        QPen pen(ColorToQColor(h.pero->Color), h.pero->Width <= 1 ? 0 : h.pero->Width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        const bool hollow = c.other(int(k));
+        if (h.pero->Mode == pmNot) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            if (!hollow)
+                p.drawPolygon(polygon);
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        }
+        p.setPen(pen);
+        p.setBrush(hollow || h.pero->Mode == pmNot ? QBrush(Qt::NoBrush) : QBrush(fill));
+        p.drawPolygon(polygon);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (h.pero->Width <= 1 && h.pero->Mode == pmCopy)
+            for (const QPoint& corner : polygon)
+                image.setPixel(corner, pen.color().rgb());
+    }
+    return image;
+}
+
+TEST(Sloupec, CellsDrawnThroughColumnsMatchPlainQPainterAndLeaveTheLastCellsPenAndBrush)
 {
     const Cells cases[] = {
         {"one long column", [](int k) { return TPoint(12, 8 + 8 * k); }, 1100},
@@ -54,6 +90,14 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
          [](hex_t& h, int) { h.stetec->Color = clAqua; }},
         {"cells of another kind among them", [](int k) { return TPoint(12, 8 + 8 * k); }, 60, [](hex_t&, int) {},
          [](int k) { return k % 11 == 5; }},
+        // A one-row map: every other column lies lower, yet no column goes on into the next.
+        {"one row", [](int k) { return TPoint(12 + 12 * k, 8 + 4 * (k % 2)); }, 12},
+        {"a cell like the one before another kind", [](int k) { return TPoint(12 + 12 * k, 8); }, 12,
+         [](hex_t& h, int) { h.stetec->Color = clAqua; }, [](int k) { return k % 3 == 1; }},
+        // Beside each column of two, a cell in the colours of the column's first.
+        {"a cell like a column's first",
+         [](int k) { return TPoint(12 + 24 * (k / 3) + 12 * (k % 3 / 2), 8 + 8 * (k % 3 % 2)); }, 12,
+         [](hex_t& h, int k) { h.stetec->Color = k % 3 == 1 ? clBlue : clRed; }},
     };
     const hex_t vzor(0, 0, 8);
     for (const Cells& c : cases) {
@@ -61,7 +105,7 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
         const auto cells = build(c, vzor);
         TBitmap columns, alone;
         for (TBitmap* b : {&columns, &alone}) {
-            b->SetWidth(40);
+            b->SetWidth(160);
             b->SetHeight(9000);
         }
         sloupec_t sloupec(columns.GetCanvas());
@@ -70,7 +114,7 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
         sloupec.dokresli();
         for (const auto& hex : cells)
             hex->kresli(alone.GetCanvas());
-        EXPECT_EQ(firstDifference(columns.Image(), alone.Image()), "");
+        EXPECT_EQ(firstDifference(columns.Image(), plain(cells, c, 160, 9000)), "");
         EXPECT_EQ(*columns.GetCanvas()->Pen, *alone.GetCanvas()->Pen);
         EXPECT_EQ(*columns.GetCanvas()->Brush, *alone.GetCanvas()->Brush);
     }
