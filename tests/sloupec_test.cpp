@@ -3,11 +3,10 @@
 #include "graphics/bitmap.h"
 #include "tests/first_difference.h"
 #include "tests/hex_bez_vyplne.h"
+#include "tests/plain_cells.h"
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
-#include <QPolygon>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,40 +37,6 @@ std::vector<std::unique_ptr<hex_t>> build(const Cells& c, const hex_t& vzor)
         c.look(*cells.back(), k);
     }
     return cells;
-}
-
-// The cells as plain QPainter draws them in list order: a thin solid outline holds every corner,
-// and an outline in a mode that reads the picture is drawn over the fill on its own.
-QImage plain(const std::vector<std::unique_ptr<hex_t>>& cells, const Cells& c, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        const hex_t& h = *cells[k];
-        QPolygon polygon;
-        for (const TPoint& corner : h.vrcholy)
-            polygon << QPoint(corner.x, corner.y);
-        const QColor fill = ColorToQColor(h.stetec->Color);
-        QPen pen(ColorToQColor(h.pero->Color), h.pero->Width <= 1 ? 0 : h.pero->Width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        const bool hollow = c.other(int(k));
-        if (h.pero->Mode == pmNot) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            if (!hollow)
-                p.drawPolygon(polygon);
-            p.setCompositionMode(QPainter::RasterOp_NotDestination);
-        }
-        p.setPen(pen);
-        p.setBrush(hollow || h.pero->Mode == pmNot ? QBrush(Qt::NoBrush) : QBrush(fill));
-        p.drawPolygon(polygon);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (h.pero->Width <= 1 && h.pero->Mode == pmCopy)
-            for (const QPoint& corner : polygon)
-                image.setPixel(corner, pen.color().rgb());
-    }
-    return image;
 }
 
 TEST(Sloupec, CellsDrawnThroughColumnsMatchPlainQPainterAndLeaveTheLastCellsPenAndBrush)
@@ -114,7 +79,10 @@ TEST(Sloupec, CellsDrawnThroughColumnsMatchPlainQPainterAndLeaveTheLastCellsPenA
         sloupec.dokresli();
         for (const auto& hex : cells)
             hex->kresli(alone.GetCanvas());
-        EXPECT_EQ(firstDifference(columns.Image(), plain(cells, c, 160, 9000)), "");
+        std::vector<const hex_t*> in_order;
+        for (const auto& hex : cells)
+            in_order.push_back(hex.get());
+        EXPECT_EQ(firstDifference(columns.Image(), PlainCells(in_order, 160, 9000)), "");
         EXPECT_EQ(*columns.GetCanvas()->Pen, *alone.GetCanvas()->Pen);
         EXPECT_EQ(*columns.GetCanvas()->Brush, *alone.GetCanvas()->Brush);
     }
