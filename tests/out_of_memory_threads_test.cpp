@@ -29,6 +29,7 @@
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,7 +120,8 @@ TEST(OutOfMemoryParallelFor, AFirstJobWithAnyOfItsAllocationsFailedDoesEveryPiec
                     TParallelFor::Run(300, 4, [&done](int piece, int) { done[std::size_t(piece)].fetch_add(1); });
                     seam::disarm();
                     const bool once = std::all_of(done.begin(), done.end(), [](const auto& d) { return d == 1; });
-                    std::exit(!once ? 1 : seam::fired ? 0 : 2);
+                    // Straight out: what the shell leaves behind is no finding of this case.
+                    _exit(!once ? 1 : seam::fired ? 0 : 2);
                 },
                 exit_status, "");
             ASSERT_TRUE(WIFEXITED(status));
