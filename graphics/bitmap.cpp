@@ -64,6 +64,9 @@ void TBitmap::resize(int width, int height)
     const TRect shown(0, 0, std::max(width, width_), std::max(height, height_));
     image_ = QImage();
     width_ = height_ = 0;
+    // Until the new picture is in, the canvas has none: should it not come, nothing is drawn
+    // into a picture that is gone.
+    canvas_.SetTarget(&image_);
     bool zeroed = false;
     if (width > 0 && height > 0) {
         QImage image = hugePageImage(width, height);

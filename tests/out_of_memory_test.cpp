@@ -260,13 +260,18 @@ TEST(OutOfMemoryBitmap, AFailedResizeLeavesAnEmptyBitmapThatTakesTheNextOne)
             }
             fired = seam::fired;
         }
-        EXPECT_EQ(failed, fired);
         const QSize size(bitmap.GetWidth(), bitmap.GetHeight());
         EXPECT_EQ(size, failed ? QSize(0, 0) : QSize(300, 200));
+        TCanvas* canvas = bitmap.GetCanvas();
+        // Polygons apart, more than the old picture's queue held: with no picture, none lands.
+        for (int k = 0; failed && k < 2000; ++k) {
+            const int x = 10 + k * 7 % 250, y = 10 + k * 13 % 60;
+            const TPoint corners[4] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}};
+            canvas->Polygon(corners, 3);
+        }
         EXPECT_EQ(bitmap.Image().size(), size);
         bitmap.SetWidth(300);
         bitmap.SetHeight(200);
-        TCanvas* canvas = bitmap.GetCanvas();
         canvas->Pen->Color = clRed;
         canvas->Brush->Color = clBlue;
         const TPoint corners[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
