@@ -64,6 +64,9 @@ void TBitmap::resize(int width, int height)
     const TRect shown(0, 0, std::max(width, width_), std::max(height, height_));
     image_ = QImage();
     width_ = height_ = 0;
+    // Until the new picture is in, the canvas has none: should it not come, nothing is drawn
+    // into a picture that is gone.
+    canvas_.SetTarget(&image_);
     bool zeroed = false;
     if (width > 0 && height > 0) {
         QImage image = hugePageImage(width, height);
@@ -79,7 +82,13 @@ void TBitmap::resize(int width, int height)
         image_ = std::move(image);
     }
     // The cells cover most of a big map's picture, so white goes only where nothing is drawn.
-    canvas_.SetTarget(&image_, zeroed);
+    // Without room to draw on it the picture goes too, so that the size still tells the truth.
+    try {
+        canvas_.SetTarget(&image_, zeroed);
+    } catch (...) {
+        image_ = QImage();
+        throw;
+    }
     width_ = width;
     height_ = height;
     if (canvas_.OnChange)

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 // Room for a number of plain values, left unset: a large one in fresh memory of its own (see
 // MapHugePages), a small one from the general allocator, as is every one under the address
@@ -34,13 +33,6 @@ public:
             room = ::operator new(bytes);
         data_ = static_cast<T*>(room);
         size_ = count;
-    }
-
-    void Swap(THugeArray& other) noexcept
-    {
-        std::swap(data_, other.data_);
-        std::swap(size_, other.size_);
-        std::swap(huge_, other.huge_);
     }
 
     T* data() { return data_; }

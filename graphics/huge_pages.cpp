@@ -1,6 +1,6 @@
 #include "graphics/huge_pages.h"
 
-#include "graphics/band_workers.h"
+#include "graphics/parallel_for.h"
 #include "graphics/recent_release.h"
 
 #include <algorithm>
@@ -68,12 +68,7 @@ void PrefaultPages(void* block, std::size_t bytes) noexcept
         const std::size_t offset = std::size_t(slice) * kPrefaultSlice;
         madvise(range.start + offset, std::min(kPrefaultSlice, range.bytes - offset), MADV_POPULATE_WRITE);
     };
-    try {
-        TBandWorkers::Run(int(slices), TBandWorkers::Lanes(), populate);
-    } catch (const std::bad_alloc&) {
-        for (std::size_t slice = 0; slice < slices; ++slice)
-            populate(int(slice), 0);
-    }
+    TParallelFor::Run(int(slices), TParallelFor::Lanes(), populate);
 #else
     (void)block;
     (void)bytes;

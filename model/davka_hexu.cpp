@@ -1,6 +1,6 @@
 #include "model/davka_hexu.h"
 
-#include "graphics/band_workers.h"
+#include "graphics/parallel_for.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -10,7 +10,7 @@ void davka_hexu_t::precti(const std::vector<seznam_prvek_t<hex_t>*>& rejstrik, s
 {
     pocet_ = std::min(pocet, kNejvic);
     const int kusy = int((pocet_ + kKus - 1) / kKus);
-    TBandWorkers::Run(kusy, TBandWorkers::Lanes(), [&](int kus, int) {
+    TParallelFor::Run(kusy, TParallelFor::Lanes(), [&](int kus, int) {
         const std::size_t k = std::size_t(kus) * kKus;
         precti_kus(rejstrik[(od + k) / krok], k, std::min(kKus, pocet_ - k));
     });

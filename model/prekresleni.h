@@ -8,10 +8,11 @@
 
 class mapa_t;
 
-// One redraw of the parts of a map's picture that no longer match its data. Everything it needs
-// is gathered when it is made, before the caller changes the map's lists, so that running it
-// allocates nothing: for each part the cells and places that meet it, and room for the pixels
-// around it that their drawing covers and that are put back afterwards.
+// One redraw of the parts of a map's picture that no longer match its data. What it reads is
+// gathered when it is made, before the caller changes the map's lists: for each part the cells
+// and places that meet it, and room for the pixels around it that their drawing covers and that
+// are put back afterwards. Drawing a shape or a label for the first time still allocates; when
+// that fails, every part's surroundings stay marked for the next redraw.
 class prekresleni_t {
 public:
     // bez is a place about to be taken out of the map, navic one about to be appended to it.

@@ -1,5 +1,7 @@
 #include "graphics/bitmap.h"
 
+#include "graphics/eout_of_resources.h"
+#include "tests/address_space.h"
 #include "tests/page_seams.h"
 
 #include <QDir>
@@ -8,6 +10,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +90,46 @@ TEST(Bitmap, ABigPictureIsWhiteAndTakesDrawingWithoutThreadsOrPagesBroughtInAhea
         EXPECT_EQ(canvas->GetPixel(3000, 2002), clRed);
         EXPECT_EQ(canvas->GetPixel(2989, 2002), clWhite);
     }
+}
+
+// A picture refused for memory leaves a bitmap of 0 x 0 whose canvas draws nothing until the
+// next resize gives it a picture again.
+TEST(Bitmap, APictureRefusedForMemoryLeavesAnEmptyBitmapWhoseCanvasDrawsNothing)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
+#endif
+    TBitmap bmp;
+    bmp.SetWidth(300);
+    bmp.SetHeight(100);
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    const rlimit limited{rlim_t(address_space()) + (rlim_t(16) << 20), before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    bool refused = false;
+    try {
+        bmp.SetHeight(30000);
+    } catch (const EOutOfResources&) {
+        refused = true;
+    }
+    ::setrlimit(RLIMIT_AS, &before);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(QSize(bmp.GetWidth(), bmp.GetHeight()), QSize(0, 0));
+    // More polygons apart than the old picture's queue held, so that they would be copied out.
+    TCanvas* c = bmp.GetCanvas();
+    for (int k = 0; k < 2000; ++k) {
+        const int x = 10 + k * 7 % 250, y = 10 + k * 13 % 60;
+        const TPoint corners[4] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}};
+        c->Polygon(corners, 3);
+    }
+    EXPECT_TRUE(bmp.Image().isNull());
+    bmp.SetWidth(300);
+    bmp.SetHeight(100);
+    c->Brush->Color = clRed;
+    const TPoint corners[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    c->Polygon(corners, 3);
+    EXPECT_EQ(c->GetPixel(15, 15), clRed);
+    EXPECT_EQ(c->GetPixel(25, 25), clWhite);
 }
 
 } // namespace

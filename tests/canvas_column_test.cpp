@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-// A column of polygons drawn at once must leave the picture, the pen and the brush as the same
-// polygons drawn one by one do, whatever part of the column is cut by an edge, drawn by QPainter
-// or too long for the queue, and polygons after it too; and the owner must hear of every
-// pixel it changed.
+// A column of polygons drawn at once, and the same polygons drawn one by one, must leave the
+// picture plain QPainter draws for them, whatever part of the column is cut by an edge, drawn by
+// QPainter or too long for the queue, and polygons after it too; the pen and the brush as the
+// polygons one by one leave them; and the owner must hear of every pixel it changed.
 
 namespace {
 
@@ -60,6 +60,57 @@ QImage picture(const Column& c, bool fresh)
     return image;
 }
 
+std::vector<TColor> colours(const Column& c, TColor (*of)(int))
+{
+    std::vector<TColor> out;
+    for (int k = 0; k < c.copies; ++k)
+        out.push_back(of(c.oneColour ? 0 : k));
+    return out;
+}
+
+// The copies and the two polygons after them as plain QPainter draws them one by one: a pen
+// that reads the picture draws the outline over the fill on its own, and a thin solid outline in
+// a plain mode holds all its corners.
+QImage plain(const Column& c, bool fresh)
+{
+    QImage image = picture(c, false);
+    if (fresh)
+        image.fill(Qt::white);
+    QPainter p(&image);
+    const auto one = [&](int k, TColor pen, TColor fill) {
+        QPolygon polygon;
+        for (const TPoint& corner : c.corners)
+            polygon << QPoint(corner.x, corner.y + k * c.step);
+        const QColor ink = c.mode == pmBlack ? QColor(Qt::black) : ColorToQColor(pen);
+        const QPen outline = c.style == psClear ? QPen(Qt::NoPen) : QPen(ink, 0);
+        const QBrush inside = c.brush == bsClear ? QBrush(Qt::NoBrush) : QBrush(ColorToQColor(fill));
+        if (c.mode == pmXor) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(inside);
+            p.drawPolygon(polygon);
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.setPen(outline);
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(polygon);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            return;
+        }
+        p.setPen(outline);
+        p.setBrush(inside);
+        p.drawPolygon(polygon);
+        if (c.style != psClear)
+            for (const QPoint& corner : polygon)
+                if (image.rect().contains(corner))
+                    image.setPixel(corner, ink.rgb());
+    };
+    const std::vector<TColor> pens = colours(c, penOf), fills = colours(c, fillOf);
+    for (int k = 0; k < c.copies; ++k)
+        one(k, pens[std::size_t(k)], fills[std::size_t(k)]);
+    for (int k : {c.copies - 1, c.copies})
+        one(k, clRed, clLime);
+    return image;
+}
+
 struct Drawn {
     QImage image;
     TPen pen;
@@ -76,11 +127,7 @@ Drawn draw(const Column& c, bool fresh, bool atOnce)
     canvas.Pen->Mode = c.mode;
     canvas.Pen->Style = c.style;
     canvas.Brush->Style = c.brush;
-    std::vector<TColor> pens, fills;
-    for (int k = 0; k < c.copies; ++k) {
-        pens.push_back(penOf(c.oneColour ? 0 : k));
-        fills.push_back(fillOf(c.oneColour ? 0 : k));
-    }
+    const std::vector<TColor> pens = colours(c, penOf), fills = colours(c, fillOf);
     const int last = int(c.corners.size()) - 1;
     if (atOnce) {
         canvas.PolygonColumn(c.corners.data(), last, c.copies, c.step, pens.data(), fills.data());
@@ -120,7 +167,7 @@ QRegion changes(const QImage& before, const QImage& after)
     return region;
 }
 
-TEST(CanvasColumn, AColumnDrawnAtOnceEqualsItsPolygonsDrawnOneByOne)
+TEST(CanvasColumn, AColumnDrawnAtOnceOrOneByOneMatchesPlainQPainter)
 {
     Column xorColumn{"a pen that reads the picture", 40, 200, kHex, 20, 8};
     xorColumn.mode = pmXor;
@@ -152,7 +199,9 @@ TEST(CanvasColumn, AColumnDrawnAtOnceEqualsItsPolygonsDrawnOneByOne)
             SCOPED_TRACE(std::string(c.name) + (fresh ? ", fresh picture" : ", striped picture"));
             const Drawn atOnce = draw(c, fresh, true);
             const Drawn oneByOne = draw(c, fresh, false);
-            EXPECT_EQ(firstDifference(atOnce.image, oneByOne.image), "");
+            const QImage expected = plain(c, fresh);
+            EXPECT_EQ(firstDifference(atOnce.image, expected), "");
+            EXPECT_EQ(firstDifference(oneByOne.image, expected), "");
             EXPECT_EQ(atOnce.pen, oneByOne.pen);
             EXPECT_EQ(atOnce.brush, oneByOne.brush);
 

@@ -4,15 +4,18 @@
 #include "model/mapa.h"
 #include "tests/first_difference.h"
 #include "tests/hex_bez_vyplne.h"
+#include "tests/plain_cells.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // A big map's cells are read a stretch at a time on several threads and drawn as columns; the
-// picture, the pen and the brush must be those of every cell drawing itself in list order,
-// across the threads' stretches and the map's, and once the list is not the one built.
+// picture must be plain QPainter's of every cell in list order, and the pen and the brush those
+// of every cell drawing itself, across the threads' stretches and the map's, and once the list
+// is not the one built.
 
 namespace {
 
@@ -28,7 +31,7 @@ void each_cell(mapa_t& m, const std::function<void(seznam_prvek_t<hex_t>& n, int
         f(*n, k);
 }
 
-TEST(DavkaHexu, BigMapsDrawnAStretchAtATimeEqualCellsDrawingThemselves)
+TEST(DavkaHexu, BigMapsDrawnAStretchAtATimeMatchPlainQPainter)
 {
     const Look looks[] = {
         {"as built", [](mapa_t&) {}},
@@ -62,25 +65,35 @@ TEST(DavkaHexu, BigMapsDrawnAStretchAtATimeEqualCellsDrawingThemselves)
              m.hexy.posledni->objekt->stetec->Color = clNavy;
          }},
     };
+    struct Size {
+        int rows, columns;
+    };
+    // Stretches and the threads' pieces begin in the middle of a column, or, with 256 rows, at
+    // a column's top.
+    const Size sizes[] = {{300, 250}, {256, 300}};
     const hex_t vzor(0, 0, 8);
-    for (const Look& look : looks) {
-        SCOPED_TRACE(look.name);
-        TBitmap fast, plain;
-        // Two stretches of the map, the second part full.
-        mapa_t m(fast.GetCanvas(), 300, 250, &vzor);
-        ASSERT_GT(std::size_t(300 * 250), davka_hexu_t::kNejvic);
-        look.change(m);
-        for (TBitmap* b : {&fast, &plain}) {
-            b->SetHeight(m.vyska_v_pixelech());
-            b->SetWidth(m.sirka_v_pixelech());
+    for (const Size size : sizes)
+        for (const Look& look : looks) {
+            SCOPED_TRACE(::testing::Message() << look.name << ", " << size.rows << " rows");
+            TBitmap fast, alone;
+            mapa_t m(fast.GetCanvas(), size.rows, size.columns, &vzor);
+            ASSERT_GT(std::size_t(size.rows * size.columns), davka_hexu_t::kNejvic);
+            look.change(m);
+            for (TBitmap* b : {&fast, &alone}) {
+                b->SetHeight(m.vyska_v_pixelech());
+                b->SetWidth(m.sirka_v_pixelech());
+            }
+            m.kresli(fast.GetCanvas());
+            TCanvas* c = alone.GetCanvas();
+            std::vector<const hex_t*> cells;
+            each_cell(m, [c, &cells](seznam_prvek_t<hex_t>& n, int) {
+                n.objekt->kresli(c);
+                cells.push_back(n.objekt);
+            });
+            EXPECT_EQ(firstDifference(fast.Image(), PlainCells(cells, fast.GetWidth(), fast.GetHeight())), "");
+            EXPECT_EQ(*fast.GetCanvas()->Pen, *c->Pen);
+            EXPECT_EQ(*fast.GetCanvas()->Brush, *c->Brush);
         }
-        m.kresli(fast.GetCanvas());
-        TCanvas* c = plain.GetCanvas();
-        each_cell(m, [c](seznam_prvek_t<hex_t>& n, int) { n.objekt->kresli(c); });
-        EXPECT_EQ(firstDifference(fast.Image(), plain.Image()), "");
-        EXPECT_EQ(*fast.GetCanvas()->Pen, *c->Pen);
-        EXPECT_EQ(*fast.GetCanvas()->Brush, *c->Brush);
-    }
 }
 
 } // namespace

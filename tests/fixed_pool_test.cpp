@@ -1,10 +1,13 @@
 #include "graphics/fixed_pool.h"
 
+#include "graphics/huge_pages.h"
 #include "tests/page_seams.h"
+#include "tests/resident_pages.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -35,6 +38,20 @@ protected:
         for (std::size_t i = 1; i < slots.size(); ++i)
             if (static_cast<char*>(slots[i]) - static_cast<char*>(slots[i - 1]) < 24)
                 return ::testing::AssertionFailure() << "slots overlap";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every page the slots lie on is in memory.
+    static ::testing::AssertionResult brought_in(const std::vector<void*>& slots)
+    {
+        std::vector<std::uintptr_t> pages;
+        for (void* p : slots)
+            pages.push_back(reinterpret_cast<std::uintptr_t>(p) / kPage * kPage);
+        std::sort(pages.begin(), pages.end());
+        pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+        for (std::uintptr_t page : pages)
+            if (count_resident(reinterpret_cast<const void*>(page), kPage) != 1)
+                return ::testing::AssertionFailure() << "a page of the slots is not in memory";
         return ::testing::AssertionSuccess();
     }
 
@@ -115,18 +132,44 @@ TEST_F(FixedPool, ReservedRoomHoldsTheNextSlotsWithoutAnotherBlock)
                 kept.push_back(slots[i]);
 
         const std::size_t count = 500000;
+        const std::size_t before = pool.Reserved();
         pool.Reserve(count);
         const std::size_t held = pool.Reserved();
         EXPECT_GE(held, (kept.size() + count) * 24);
+        // No more than the slots still missing take, in whole largest blocks.
+        const std::size_t missing = (count - b.given_back) * 24 + 64;
+        EXPECT_LE(held - before, (missing + kHugePage - 1) / kHugePage * kHugePage);
         std::vector<void*> more = take(pool, count);
         EXPECT_EQ(pool.Reserved(), held) << "a block was added after the reserve";
+        EXPECT_TRUE(brought_in(more));
 
+        // The rest of the reserved room, to its last slot, holds whole slots of its own.
+        while (pool.Reserved() == held) {
+            more.push_back(pool.Allocate(24));
+            std::memset(more.back(), 0x5A, 24);
+        }
         more.insert(more.end(), kept.begin(), kept.end());
         EXPECT_TRUE(distinct(more));
         EXPECT_EQ(pool.Live(), more.size());
         release(pool, more);
         EXPECT_EQ(pool.Reserved(), 0u);
     }
+}
+
+// Room the pool has, or less than its largest block, takes no block ahead.
+TEST_F(FixedPool, ReservingWhatComesAsQuicklyByTheUsualGrowthTakesNoBlock)
+{
+    TFixedPool pool(24);
+    pool.Reserve(1000);
+    EXPECT_EQ(pool.Reserved(), 0u);
+    std::vector<void*> slots = take(pool, 300000);
+    release(pool, std::vector<void*>(slots.begin() + 1, slots.begin() + 200001));
+    slots.erase(slots.begin() + 1, slots.begin() + 200001);
+    const std::size_t held = pool.Reserved();
+    pool.Reserve(200000);
+    EXPECT_EQ(pool.Reserved(), held);
+    release(pool, slots);
+    EXPECT_EQ(pool.Reserved(), 0u);
 }
 
 // Room the system cannot give, or whose pages it will not bring in ahead, leaves the pool

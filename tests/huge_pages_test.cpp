@@ -1,6 +1,7 @@
 #include "graphics/huge_pages.h"
 
 #include "tests/page_seams.h"
+#include "tests/resident_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -48,28 +49,6 @@ extern "C" int madvise(void* address, std::size_t length, int advice) noexcept
 }
 
 namespace {
-
-const std::size_t kPage = std::size_t(sysconf(_SC_PAGESIZE));
-
-// Which pages of a block are in memory, one flag a page.
-std::vector<bool> resident(const void* block, std::size_t bytes)
-{
-    std::vector<unsigned char> in((bytes + kPage - 1) / kPage);
-    if (mincore(const_cast<void*>(block), bytes, in.data()) != 0)
-        ADD_FAILURE() << "mincore failed";
-    std::vector<bool> flags(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i)
-        flags[i] = (in[i] & 1) != 0;
-    return flags;
-}
-
-std::size_t count_resident(const void* block, std::size_t bytes)
-{
-    std::size_t n = 0;
-    for (bool in : resident(block, bytes))
-        n += in;
-    return n;
-}
 
 // Every page reads zero and keeps what is written to it.
 ::testing::AssertionResult zero_and_writable(void* block, std::size_t bytes)
@@ -168,6 +147,24 @@ TEST(PrefaultPages, PagesTheSystemRefusesComeInWhenWrittenAndTheOthersAhead)
         }
         EXPECT_LT(count_resident(block.data(), bytes), bytes / kPage);
         EXPECT_TRUE(zero_and_writable(block.data(), bytes));
+    }
+}
+
+// A block starts on a huge page, for which a little more is mapped: nothing past the block is
+// kept, so that a map's blocks take the address space they need and no more.
+TEST(MapHugePages, KeepsNothingMappedPastTheBlock)
+{
+    const std::size_t sizes[] = {kPage, 5 * kPage, kHugePage, 3 * kHugePage + kPage};
+    for (std::size_t bytes : sizes) {
+        SCOPED_TRACE(bytes);
+        const Block block(bytes);
+        ASSERT_NE(block.data(), nullptr);
+        unsigned char in = 0;
+        EXPECT_EQ(mincore(block.data(), bytes, std::vector<unsigned char>(bytes / kPage).data()), 0);
+        // The page after the block was part of the mapping: it must be gone, not merely unused.
+        errno = 0;
+        EXPECT_EQ(mincore(block.data() + bytes, kPage, &in), -1);
+        EXPECT_EQ(errno, ENOMEM);
     }
 }
 

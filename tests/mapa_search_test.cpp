@@ -244,4 +244,29 @@ TEST_F(MapaSearch, APressSelectsTheFirstPlaceAWalkFindsThere)
     }
 }
 
+// The index of places covers the picture only; a press on its last or first column or row, or
+// just past it, still selects a place that reaches there.
+TEST_F(MapaSearch, APressOnOrJustPastAnEdgeOfThePictureSelectsAPlaceReachingThere)
+{
+    const hex_t vzor(0, 0, 30);
+    TBitmap bitmap;
+    mapa_t mapa(bitmap.GetCanvas(), 10, 10, &vzor);
+    const int w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
+    bitmap.SetWidth(w);
+    bitmap.SetHeight(h);
+    mapa.kresli(mapa.platno);
+    const TPoint presses[] = {{w - 1, h / 2}, {w, h / 2},  {w / 2, h - 1}, {w / 2, h}, {w, h},
+                              {0, h / 2},     {-1, h / 2}, {w / 2, 0},     {w / 2, -1}};
+    for (const TPoint p : presses) {
+        SCOPED_TRACE(::testing::Message() << "press at " << p.x << ", " << p.y);
+        mapa.mista.pridej(new misto_t(p, 20, 20, mesto, clRed, clRed, "", 0, bez_popisku));
+        auto* misto = mapa.mista.posledni;
+        ASSERT_EQ(misto->objekt->obsahuje(p.x, p.y), 1);
+        mapa.vyber_objekt(p.x, p.y);
+        EXPECT_EQ(mapa.vybrane_misto.aktualni, misto);
+        mapa.vymaz_objekt();
+        EXPECT_EQ(mapa.mista.prvni, nullptr);
+    }
+}
+
 } // namespace

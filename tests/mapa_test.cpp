@@ -1,10 +1,13 @@
 #include "model/mapa.h"
 
 #include "graphics/bitmap.h"
+#include "tests/first_difference.h"
 #include "tests/hex_bez_vyplne.h"
+#include "tests/plain_cells.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,7 +112,7 @@ TEST_F(MapaDrawing, RedrawChangesOnlyPixelsUnderCellsAndPlaces)
     EXPECT_EQ(c->GetPixel(1, 1), clLime);
 }
 
-TEST(Mapa, FullRedrawOfCellsWithMixedLooksEqualsDrawingThemOneByOne)
+TEST(Mapa, FullRedrawOfCellsWithMixedLooksMatchesPlainQPainter)
 {
     const hex_t vzor(0, 0, 16);
     TBitmap fast, plain;
@@ -136,11 +139,26 @@ TEST(Mapa, FullRedrawOfCellsWithMixedLooksEqualsDrawingThemOneByOne)
     }
     m.kresli(fast.GetCanvas());
     TCanvas* c = plain.GetCanvas();
-    for (auto* n = m.hexy.prvni; n; n = n->dalsi)
+    std::vector<const hex_t*> cells;
+    for (auto* n = m.hexy.prvni; n; n = n->dalsi) {
         n->objekt->kresli(c);
+        cells.push_back(n->objekt);
+    }
     for (auto* n = m.mista.prvni; n; n = n->dalsi)
         n->objekt->kresli(c);
-    EXPECT_TRUE(fast.Image() == plain.Image());
+    QImage expected = PlainCells(cells, fast.GetWidth(), fast.GetHeight());
+    QPainter p(&expected);
+    const misto_t& town = *m.mista.prvni->objekt;
+    QPolygon body;
+    for (int i = 0; i < town.pocet_bodu; ++i)
+        body << QPoint(town.body[i].x, town.body[i].y);
+    p.setPen(QPen(ColorToQColor(town.pero->Color), 0));
+    p.setBrush(ColorToQColor(town.stetec->Color));
+    p.drawPolygon(body);
+    p.end();
+    for (const QPoint& corner : body)
+        expected.setPixel(corner, ColorToQColor(town.pero->Color).rgb());
+    EXPECT_EQ(firstDifference(fast.Image(), expected), "");
     EXPECT_EQ(*fast.GetCanvas()->Pen, *c->Pen);
     EXPECT_EQ(*fast.GetCanvas()->Brush, *c->Brush);
 }

@@ -1,6 +1,8 @@
 #include "tests/out_of_memory_fixture.h"
 
 #include "forms/save_picture_dialog.h"
+#include "graphics/bitmap.h"
+#include "graphics/eout_of_resources.h"
 #include "graphics/drawing_threads.h"
 
 #include <QFile>
@@ -225,6 +227,58 @@ TEST_F(OutOfMemoryTest, MapThatOpenedIsPaintedWithoutNewMemory)
         QTest::mouseClick(child->Image, Qt::LeftButton, {}, QPoint(100, 100));
         press(MainForm->Vez);
     }
+}
+
+// Each allocation of a resize failed in turn: the bitmap is then empty, its size and picture
+// agreeing, and the next resize gives a picture that takes drawing.
+TEST(OutOfMemoryBitmap, AFailedResizeLeavesAnEmptyBitmapThatTakesTheNextOne)
+{
+    const QPolygon square({QPoint(10, 10), QPoint(40, 10), QPoint(40, 40), QPoint(10, 40)});
+    QImage expected(300, 200, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setPen(QPen(Qt::red, 0));
+    painter.setBrush(Qt::blue);
+    painter.drawPolygon(square);
+    painter.end();
+    bool fired = true;
+    for (long n = 1; fired && n < 100; ++n) {
+        SCOPED_TRACE(::testing::Message() << "allocation " << n << " failed");
+        TBitmap bitmap;
+        bitmap.SetWidth(300);
+        bitmap.SetHeight(100);
+        bool failed = false;
+        {
+            const seam::Disarm disarm;
+            seam::arm(n);
+            try {
+                bitmap.SetHeight(200);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            } catch (const EOutOfResources&) {
+                failed = true;
+            }
+            fired = seam::fired;
+        }
+        const QSize size(bitmap.GetWidth(), bitmap.GetHeight());
+        EXPECT_EQ(size, failed ? QSize(0, 0) : QSize(300, 200));
+        TCanvas* canvas = bitmap.GetCanvas();
+        // Polygons apart, more than the old picture's queue held: with no picture, none lands.
+        for (int k = 0; failed && k < 2000; ++k) {
+            const int x = 10 + k * 7 % 250, y = 10 + k * 13 % 60;
+            const TPoint corners[4] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}};
+            canvas->Polygon(corners, 3);
+        }
+        EXPECT_EQ(bitmap.Image().size(), size);
+        bitmap.SetWidth(300);
+        bitmap.SetHeight(200);
+        canvas->Pen->Color = clRed;
+        canvas->Brush->Color = clBlue;
+        const TPoint corners[4] = {{10, 10}, {40, 10}, {40, 40}, {10, 40}};
+        canvas->Polygon(corners, 3);
+        EXPECT_EQ(bitmap.Image().convertToFormat(QImage::Format_RGB32), expected);
+    }
+    EXPECT_FALSE(fired) << "a resize that always failed";
 }
 
 } // namespace

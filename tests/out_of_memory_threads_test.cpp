@@ -1,8 +1,9 @@
 #include "tests/out_of_memory_fixture.h"
 
 #include "forms/save_picture_dialog.h"
-#include "graphics/band_workers.h"
+#include "graphics/parallel_for.h"
 #include "graphics/drawing_threads.h"
+#include "graphics/parallel_for.h"
 #include "tests/within_seconds.h"
 
 #include <QFile>
@@ -27,6 +28,8 @@
 #include <new>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,16 +80,16 @@ TEST(DrawingThreads, StartingWithoutThreadsIsRefusedInTime)
     EXPECT_TRUE(TDrawingThreads::Start(fresh));
 }
 
-// With no memory to be had, the band workers' caller works every band itself and nothing is
+// With no memory to be had, the caller of a parallel job does every piece itself and nothing is
 // thrown: a redraw never stops halfway.
-TEST_F(OutOfMemoryTest, WithoutMemoryTheBandWorkersCallerWorksEveryBand)
+TEST_F(OutOfMemoryTest, WithoutMemoryTheCallerOfAParallelJobDoesEveryPiece)
 {
     std::vector<std::atomic<int>> done(300);
     std::atomic<unsigned> lanes = 0;
     {
         const seam::Disarm disarm;
         seam::arm(1, true);
-        TBandWorkers::Run(300, 4, [&](int band, int lane) {
+        TParallelFor::Run(300, 4, [&](int band, int lane) {
             done[std::size_t(band)].fetch_add(1);
             lanes.fetch_or(1u << lane);
         });
@@ -94,6 +97,38 @@ TEST_F(OutOfMemoryTest, WithoutMemoryTheBandWorkersCallerWorksEveryBand)
     EXPECT_TRUE(seam::fired);
     EXPECT_TRUE(std::all_of(done.begin(), done.end(), [](const std::atomic<int>& d) { return d == 1; }));
     EXPECT_EQ(lanes.load(), 1u);
+}
+
+// Each allocation of a first parallel job failed in turn, alone or with every one after it, in
+// a process that has started no helper yet: every piece is still done once and nothing is
+// thrown, since a throw from a canvas's destructor would end the program.
+TEST(OutOfMemoryParallelFor, AFirstJobWithAnyOfItsAllocationsFailedDoesEveryPieceOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool lasting : {false, true}) {
+        int status = 0;
+        for (long n = 1; n < 20 && (n == 1 || WEXITSTATUS(status) == 0); ++n) {
+            SCOPED_TRACE(::testing::Message() << "allocation " << n << (lasting ? " and after" : " alone"));
+            const auto exit_status = [&status](int s) {
+                status = s;
+                return WIFEXITED(s) && (WEXITSTATUS(s) == 0 || WEXITSTATUS(s) == 2);
+            };
+            EXPECT_EXIT(
+                {
+                    std::vector<std::atomic<int>> done(300);
+                    seam::arm(n, lasting);
+                    TParallelFor::Run(300, 4, [&done](int piece, int) { done[std::size_t(piece)].fetch_add(1); });
+                    seam::disarm();
+                    const bool once = std::all_of(done.begin(), done.end(), [](const auto& d) { return d == 1; });
+                    // Straight out: what the shell leaves behind is no finding of this case.
+                    _exit(!once ? 1 : seam::fired ? 0 : 2);
+                },
+                exit_status, "");
+            ASSERT_TRUE(WIFEXITED(status));
+        }
+        // The last case failed nothing: every allocation was tried.
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "graphics/bitmap.h"
 #include "tests/first_difference.h"
 #include "tests/hex_bez_vyplne.h"
+#include "tests/plain_cells.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@
 #include <string>
 #include <vector>
 
-// Cells drawn through a column must leave the picture, the pen and the brush as the same cells
-// drawing themselves one by one do, wherever a column breaks off.
+// Cells drawn through a column must leave the picture as plain QPainter draws the cells one by
+// one, and the pen and the brush as the cells drawing themselves do, wherever a column breaks off.
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<std::unique_ptr<hex_t>> build(const Cells& c, const hex_t& vzor)
     return cells;
 }
 
-TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
+TEST(Sloupec, CellsDrawnThroughColumnsMatchPlainQPainterAndLeaveTheLastCellsPenAndBrush)
 {
     const Cells cases[] = {
         {"one long column", [](int k) { return TPoint(12, 8 + 8 * k); }, 1100},
@@ -54,6 +55,14 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
          [](hex_t& h, int) { h.stetec->Color = clAqua; }},
         {"cells of another kind among them", [](int k) { return TPoint(12, 8 + 8 * k); }, 60, [](hex_t&, int) {},
          [](int k) { return k % 11 == 5; }},
+        // A one-row map: every other column lies lower, yet no column goes on into the next.
+        {"one row", [](int k) { return TPoint(12 + 12 * k, 8 + 4 * (k % 2)); }, 12},
+        {"a cell like the one before another kind", [](int k) { return TPoint(12 + 12 * k, 8); }, 12,
+         [](hex_t& h, int) { h.stetec->Color = clAqua; }, [](int k) { return k % 3 == 1; }},
+        // Beside each column of two, a cell in the colours of the column's first.
+        {"a cell like a column's first",
+         [](int k) { return TPoint(12 + 24 * (k / 3) + 12 * (k % 3 / 2), 8 + 8 * (k % 3 % 2)); }, 12,
+         [](hex_t& h, int k) { h.stetec->Color = k % 3 == 1 ? clBlue : clRed; }},
     };
     const hex_t vzor(0, 0, 8);
     for (const Cells& c : cases) {
@@ -61,7 +70,7 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
         const auto cells = build(c, vzor);
         TBitmap columns, alone;
         for (TBitmap* b : {&columns, &alone}) {
-            b->SetWidth(40);
+            b->SetWidth(160);
             b->SetHeight(9000);
         }
         sloupec_t sloupec(columns.GetCanvas());
@@ -70,7 +79,10 @@ TEST(Sloupec, CellsDrawnThroughColumnsEqualCellsDrawingThemselves)
         sloupec.dokresli();
         for (const auto& hex : cells)
             hex->kresli(alone.GetCanvas());
-        EXPECT_EQ(firstDifference(columns.Image(), alone.Image()), "");
+        std::vector<const hex_t*> in_order;
+        for (const auto& hex : cells)
+            in_order.push_back(hex.get());
+        EXPECT_EQ(firstDifference(columns.Image(), PlainCells(in_order, 160, 9000)), "");
         EXPECT_EQ(*columns.GetCanvas()->Pen, *alone.GetCanvas()->Pen);
         EXPECT_EQ(*columns.GetCanvas()->Brush, *alone.GetCanvas()->Brush);
     }

@@ -1,8 +1,8 @@
 #include "graphics/engine/band_lists.h"
 
-#include "graphics/band_workers.h"
 #include "graphics/check.h"
 #include "graphics/division.h"
+#include "graphics/parallel_for.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,7 +38,7 @@ void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pie
 {
     const std::size_t all = (std::size_t(std::max(height, 0)) + kRows - 1) / kRows;
     // A picture of a few bands is copied by the drawing thread alone.
-    const std::size_t lanes = all >= kParallelBands ? std::size_t(TBandWorkers::Lanes()) : 1;
+    const std::size_t lanes = all >= kParallelBands ? std::size_t(TParallelFor::Lanes()) : 1;
     lanes_.resize(lanes);
     for (auto& lane : lanes_) {
         if (!lane)
@@ -72,7 +72,7 @@ void TBandLists::Copy(std::uint32_t* bits, const TStampCopy* copies, std::size_t
     list();
     auto each = [this](int b, int lane) { paint(b, *lanes_[std::size_t(lane)]); };
     if (lanes_.size() > 1 && entries >= kParallelEntries)
-        TBandWorkers::Run(bands_, int(lanes_.size()), each);
+        TParallelFor::Run(bands_, int(lanes_.size()), each);
     else
         for (int b = 0; b < bands_; ++b)
             each(b, 0);

@@ -1,4 +1,4 @@
-#include "graphics/band_workers.h"
+#include "graphics/parallel_for.h"
 
 #include "tests/address_space.h"
 #include "tests/page_seams.h"
@@ -24,7 +24,7 @@ struct Tally {
 std::unique_ptr<Tally> run(int bands, int lanes)
 {
     auto tally = std::make_unique<Tally>(bands, lanes);
-    TBandWorkers::Run(bands, lanes, [&t = *tally](int band, int lane) {
+    TParallelFor::Run(bands, lanes, [&t = *tally](int band, int lane) {
         if (t.busy[std::size_t(lane)].fetch_add(1) != 0)
             ++t.overlapping;
         for (int seen = t.highest_lane; lane > seen && !t.highest_lane.compare_exchange_weak(seen, lane);) {}
@@ -42,12 +42,12 @@ std::unique_ptr<Tally> run(int bands, int lanes)
     return ::testing::AssertionSuccess();
 }
 
-TEST(BandWorkers, DoEveryBandOnceWithNoLaneRunningTwoAtOnce)
+TEST(ParallelFor, DoesEveryPieceOnceWithNoLaneRunningTwoAtOnce)
 {
     struct Case {
         int bands, lanes;
     };
-    for (const Case c : {Case{1, 8}, Case{5, 1}, Case{100, 3}, Case{2000, TBandWorkers::Lanes()}, Case{7, 100}}) {
+    for (const Case c : {Case{1, 8}, Case{5, 1}, Case{100, 3}, Case{2000, TParallelFor::Lanes()}, Case{7, 100}}) {
         SCOPED_TRACE(::testing::Message() << c.bands << " bands on " << c.lanes << " lanes");
         for (int round = 0; round < 20; ++round) {
             const auto t = run(c.bands, c.lanes);
@@ -70,7 +70,7 @@ void in_a_fresh_process(void (*body)())
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(BandWorkers, WithFewerThreadsThanAskedTheOthersAndTheCallerDoEveryBand)
+TEST(ParallelFor, WithFewerThreadsThanAskedTheOthersAndTheCallerDoEveryPiece)
 {
     in_a_fresh_process([] {
         for (const int threads : {0, 2}) {
@@ -87,7 +87,7 @@ TEST(BandWorkers, WithFewerThreadsThanAskedTheOthersAndTheCallerDoEveryBand)
 }
 
 // A program under an address space limit needs that space for its pictures.
-TEST(BandWorkers, TheirThreadsTakeLittleAddressSpace)
+TEST(ParallelFor, TheirThreadsTakeLittleAddressSpace)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer gives every thread room of its own";

@@ -1,4 +1,4 @@
-#include "graphics/band_workers.h"
+#include "graphics/parallel_for.h"
 
 #include <QThread>
 #include <algorithm>
@@ -12,22 +12,22 @@
 
 namespace {
 
-// More threads than this gain nothing: the copying is then bound by memory, not by work.
+// More threads than this gain nothing: a job is then bound by memory, not by work.
 constexpr int kMaxLanes = 8;
 constexpr std::size_t kStack = 256 * 1024;
 
-// One copying. A thread that wakes late holds it and touches the caller's work only through a
-// band it claimed, which the caller waits for.
+// One job. A thread that wakes late holds it and touches the caller's work only through a
+// piece it claimed, which the caller waits for.
 struct Job {
     std::atomic<int> next{0}, done{0}, lane{1};
-    int bands = 0, lanes = 0;
+    int pieces = 0, lanes = 0;
     const std::function<void(int, int)>* work = nullptr;
 
     void take(int lane_)
     {
-        for (int band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
-            (*work)(band, lane_);
-            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands)
+        for (int piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+            (*work)(piece, lane_);
+            if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces)
                 done.notify_all();
         }
     }
@@ -57,7 +57,7 @@ private:
         if (pthread_attr_init(&attributes) != 0)
             return false;
         pthread_t thread;
-        // A copying's stack is small; a thread's default would take 8 MB of address space.
+        // A job's stack is small; a thread's default would take 8 MB of address space.
         const bool started = pthread_attr_setstacksize(&attributes, kStack) == 0
             && pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED) == 0
             && pthread_create(&thread, &attributes, &Threads::run, this) == 0;
@@ -86,41 +86,50 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::size_t started_ = 0;
-    // The latest copying and its count, by which a thread knows it has not seen it yet.
+    // The latest job and its count, by which a thread knows it has not seen it yet.
     std::shared_ptr<Job> job_;
     std::uint64_t generation_ = 0;
 };
 
 // Never destroyed: the threads wait on it until the process ends, and a child made by fork
-// has none of them to stop.
-Threads& threads()
+// has none of them to stop. Null while there is no memory for it; asked again next time.
+Threads* threads() noexcept
 {
-    static Threads* const t = new Threads;
-    return *t;
+    try {
+        static Threads* const t = new Threads;
+        return t;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 } // namespace
 
-int TBandWorkers::Lanes() { return std::clamp(QThread::idealThreadCount(), 1, kMaxLanes); }
+int TParallelFor::Lanes() { return std::clamp(QThread::idealThreadCount(), 1, kMaxLanes); }
 
-void TBandWorkers::Run(int bands, int lanes, const std::function<void(int band, int lane)>& work)
+void TParallelFor::Run(int pieces, int lanes, const std::function<void(int piece, int lane)>& work) noexcept
 {
-    if (bands <= 0)
+    if (pieces <= 0)
         return;
+    const int wanted = std::clamp(lanes, 1, pieces);
+    Threads* const helpers = wanted > 1 ? threads() : nullptr;
     std::shared_ptr<Job> job;
-    try {
-        job = std::make_shared<Job>();
-    } catch (const std::bad_alloc&) {
-        for (int band = 0; band < bands; ++band)
-            work(band, 0);
+    if (helpers) {
+        try {
+            job = std::make_shared<Job>();
+        } catch (const std::bad_alloc&) {}
+    }
+    // With no one to help, or no memory to hand the job over, the caller does it all.
+    if (!job) {
+        for (int piece = 0; piece < pieces; ++piece)
+            work(piece, 0);
         return;
     }
-    job->bands = bands;
-    job->lanes = std::clamp(lanes, 1, bands);
+    job->pieces = pieces;
+    job->lanes = wanted;
     job->work = &work;
-    if (job->lanes > 1)
-        threads().Offer(job, std::size_t(job->lanes - 1));
+    helpers->Offer(job, std::size_t(wanted - 1));
     job->take(0);
-    for (int d; (d = job->done.load(std::memory_order_acquire)) < bands;)
+    for (int d; (d = job->done.load(std::memory_order_acquire)) < pieces;)
         job->done.wait(d, std::memory_order_acquire);
 }
