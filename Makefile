@@ -65,20 +65,10 @@ install: configure
 	@$(CMAKE) --build $(BUILD) -j $(JOBS) --target tessark
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
-BUILDFLAGS := DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-
-# The Debian package of the program, built with Debian's hardening flags in $(PACKAGE)/ and
-# copied here as tessark_<version>_amd64.deb.
+# The Debian source and binary packages, built by dpkg-buildpackage from debian/ in a copy of
+# this checkout under $(PACKAGE)/, where they are left; the tests run during the build.
 package: deps
-	@$(CMAKE) --log-level=NOTICE -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DBUILD_TESTING=OFF -DTESSARK_SANITIZE=OFF -DTESSARK_BENCH=OFF \
-		-DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
-		-DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)" >/dev/null
-	@$(CMAKE) --build $(PACKAGE) -j $(JOBS) --target tessark
-	@rm -f $(PACKAGE)/deb/*.deb
-	cd $(PACKAGE) && cpack -G DEB -B deb >/dev/null
-	cp $(PACKAGE)/deb/tessark_*.deb .
-	@ls tessark_*.deb
+	@DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" packaging/build-package . $(PACKAGE)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(BENCH) $(PACKAGE)

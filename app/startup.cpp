@@ -8,6 +8,7 @@
 #include "forms/application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -53,7 +54,11 @@ void destroy(T*& form)
 void CreateForms()
 {
     // Every window without an icon of its own shows this one: map windows, dialogs, message boxes.
-    Application->setWindowIcon(QIcon(":/tessark.png"));
+    // It comes in every size the desktop is given, so that none is scaled from another.
+    QIcon icon(":/tessark.png");
+    for (const QString& size : QDir(":/icons").entryList())
+        icon.addFile(":/icons/" + size + "/tessark.png");
+    Application->setWindowIcon(icon);
     MainForm = new TMainForm;
     MapaDlg = new TMapaDlg;
     MistoDlg = new TMistoDlg;

@@ -1,5 +1,9 @@
+#include "app/startup.h"
+#include "forms/application.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -8,6 +12,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTextStream>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,15 @@ QMap<QString, QString> readEntry()
             keys.insert(line.section('=', 0, 0).trimmed(), line.section('=', 1).trimmed());
     }
     return keys;
+}
+
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) == 255 && (image.pixel(x, y) & 0xFFFFFF) == colour;
+    return n;
 }
 
 } // namespace
@@ -66,6 +80,10 @@ TEST(DesktopEntry, LaunchesTheInstalledProgramWithItsIcon)
     EXPECT_EQ(keys.value("Icon"), "tessark");
     EXPECT_EQ(keys.value("Name"), "Tessark");
     EXPECT_TRUE(keys.value("Categories").split(';').contains("Graphics"));
+    // A dock ties the program's X11 window to the entry by the class part of its WM_CLASS, which
+    // Qt makes from the program's name; Qt also ends the launch feedback once a window shows.
+    EXPECT_EQ(keys.value("StartupWMClass"), "Tessark");
+    EXPECT_EQ(keys.value("StartupNotify"), "true");
 }
 
 TEST(DesktopEntry, NamesAndDescribesTheProgramInCzechBesideEnglish)
@@ -77,9 +95,10 @@ TEST(DesktopEntry, NamesAndDescribesTheProgramInCzechBesideEnglish)
         EXPECT_FALSE(keys.value(key).isEmpty());
         EXPECT_FALSE(keys.value(QString(key) + "[cs]").isEmpty());
     }
-    // The Czech description is a translation, not a copy of the English one.
+    // The Czech description is a translation, not a copy of the English one, and is written with
+    // diacritics, as the entries around it in a menu are.
     EXPECT_NE(keys.value("Comment[cs]"), keys.value("Comment"));
-    EXPECT_NE(keys.value("GenericName[cs]"), keys.value("GenericName"));
+    EXPECT_EQ(keys.value("GenericName[cs]"), QString::fromUtf8("Editor hexagon\u00e1ln\u00edch map"));
 }
 
 TEST(AppIcon, ResourceIs32x32InAtMost16Colours)
@@ -148,5 +167,25 @@ TEST(AppIcon, EverySizeADesktopAsksForIsDrawnAtThatSizeWithoutSmoothing)
         // Every hex colour shows, even at the smallest size.
         for (const QRgb hex : {0x3a7dc9, 0x2e7a2e, 0x6cb03c, 0xe3c86e})
             EXPECT_TRUE(colours.contains(hex)) << std::hex << hex;
+        // The castle reads at every size, the smallest too: a wall, not a dot, and a door.
+        EXPECT_GE(pixelsOf(icon, 0xf4f4f0), size * size / 40);
+        EXPECT_GE(pixelsOf(icon, 0x702828), 4);
     }
+}
+
+TEST(AppIcon, WindowsOfferEverySizeTheDesktopHasWithTheProgramsOwnPictureAt32)
+{
+    CreateForms();
+    const QIcon icon = Application->windowIcon();
+    QList<int> sizes;
+    for (const QSize& size : icon.availableSizes())
+        sizes << size.width();
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, QList<int>({16, 22, 24, 32, 48, 64, 128, 256}));
+    EXPECT_EQ(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage(":/tessark.png").convertToFormat(QImage::Format_ARGB32));
+    const QImage small(TESSARK_BINARY_DIR "/resources/icons/16x16/tessark.png");
+    EXPECT_EQ(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32),
+              small.convertToFormat(QImage::Format_ARGB32));
+    DestroyForms();
 }
