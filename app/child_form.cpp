@@ -34,7 +34,7 @@ TChildForm::TChildForm(TMainForm* owner)
     // Moved, tiled, cascaded and maximized, but never resized by dragging the frame.
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle("ChildForm");
-    setFont(TFont().ToQFont());
+    setFont(TForm::ScreenFont(TFont()));
     // Each part has its owner from the start: a part left without one when memory runs out on
     // the way would outlive the window that was not built.
     ScrollBox = new QScrollArea(this);
@@ -53,13 +53,30 @@ TChildForm::TChildForm(TMainForm* owner)
     owner->ClientArea->addSubWindow(this);
     // Only in the area has the frame its final margins.
     resize(sizeHint());
-    // The area places a window that fits it; a larger one opens at the visible top-left corner,
-    // its caption in view, where the area would push it out of view to one side.
-    const QSize area = owner->ClientArea->viewport()->size();
-    if (width() > area.width() || height() > area.height())
-        move(0, 0);
+    place(owner->ClientArea);
     trim_system_menu();
     show();
+}
+
+// As the window system places a new window: one caption bar below and right of the last one
+// opened, so that every caption shows, and back at the top-left corner where it would reach past
+// the area. A window larger than the area goes on from there only a little way, its caption in
+// view, where the area would push it out of view to one side.
+void TChildForm::place(const QMdiArea* area)
+{
+    const QSize room = area->viewport()->size();
+    const QList<QMdiSubWindow*> open = area->subWindowList(QMdiArea::CreationOrder);
+    QPoint at(0, 0);
+    if (open.size() > 1 && open.constLast() == this) {
+        const int step = contentsMargins().top();
+        at = open[open.size() - 2]->pos() + QPoint(step, step);
+    }
+    const auto beyond = [](int from, int length, int space) {
+        return length <= space ? from + length > space : from > space / 4;
+    };
+    if (beyond(at.x(), width(), room.width()) || beyond(at.y(), height(), room.height()))
+        at = QPoint(0, 0);
+    move(at);
 }
 
 void TChildForm::FormCreate()
