@@ -71,9 +71,8 @@ void TChildForm::place(const QMdiArea* area)
         const int step = contentsMargins().top();
         at = open[open.size() - 2]->pos() + QPoint(step, step);
     }
-    const auto beyond = [](int from, int length, int space) {
-        return length <= space ? from + length > space : from > space / 4;
-    };
+    const auto beyond
+        = [](int from, int length, int space) { return length <= space ? from + length > space : from > space / 4; };
     if (beyond(at.x(), width(), room.width()) || beyond(at.y(), height(), room.height()))
         at = QPoint(0, 0);
     move(at);

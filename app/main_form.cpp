@@ -310,7 +310,15 @@ void TMainForm::Close1Click()
 
 void TMainForm::SaveAs1Click()
 {
-    if (!ActiveMDIChild() || !SaveDlg.Execute())
+    if (!ActiveMDIChild())
+        return;
+    // Said before the user types a name in vain.
+    const TBitmap* shown = ActiveMDIChild()->Image->GetBitmap();
+    if (shown->GetWidth() == 0 || shown->GetHeight() == 0) {
+        Application->MessageBox("Mapa je prazdna (0 x 0 bodu), jeji obrazek nelze ulozit.", "Upozorneni", MB_OK);
+        return;
+    }
+    if (!SaveDlg.Execute())
         return;
     const TWaitCursor kurzor;
     ActiveMDIChild()->Image->GetBitmap()->SaveToFile(SaveDlg.FileName);

@@ -79,7 +79,8 @@ void MakeAccessKeysUnique(QWidget* window)
         caption.remove(at - 1, 1);
         qsizetype free = -1;
         for (qsizetype i = 0; i < caption.size() && free < 0; ++i)
-            if (caption[i].isLetterOrNumber() && !taken.contains(caption[i].toLower()) && (i == 0 || caption[i - 1] != '&'))
+            if (caption[i].isLetterOrNumber() && !taken.contains(caption[i].toLower())
+                && (i == 0 || caption[i - 1] != '&'))
                 free = i;
         if (free >= 0) {
             caption.insert(free, '&');

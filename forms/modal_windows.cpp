@@ -8,7 +8,10 @@
 #include <QTimer>
 #include <algorithm>
 
-TModalWindows::TModalWindows(QObject* parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
+TModalWindows::TModalWindows(QObject* parent) : QObject(parent)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 bool TModalWindows::eventFilter(QObject* watched, QEvent* event)
 {
@@ -42,7 +45,8 @@ void TModalWindows::shown(QWidget* modal)
 // window goes, and nothing gives it back.
 void TModalWindows::hidden(QWidget* modal)
 {
-    const auto entry = std::find_if(before_.begin(), before_.end(), [modal](const auto& e) { return e.first == modal; });
+    const auto entry
+        = std::find_if(before_.begin(), before_.end(), [modal](const auto& e) { return e.first == modal; });
     if (entry == before_.end())
         return;
     const QPointer<QWidget> previous = entry->second;

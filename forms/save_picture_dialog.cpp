@@ -148,10 +148,13 @@ void TSavePictureDialog::show_columns_whole(QFileDialog& dialog)
     const QDateTime late(QDate(2000, 12, 28), QTime(23, 58));
     const QString bmp = QMimeDatabase().mimeTypeForName(QStringLiteral("image/bmp")).comment();
     QHeaderView* header = list->header();
-    const int widths[] = {std::max(header->sectionSize(0), 200),
-                          widest({locale.formattedDataSize(1023 * 1024 + 1000), header->model()->headerData(1, Qt::Horizontal).toString()}),
-                          widest({QStringLiteral("Slozka"), bmp, header->model()->headerData(2, Qt::Horizontal).toString()}),
-                          widest({locale.toString(late, QLocale::ShortFormat), header->model()->headerData(3, Qt::Horizontal).toString()})};
+    const int widths[]
+        = {std::max(header->sectionSize(0), 200),
+           widest({locale.formattedDataSize(1023 * 1024 + 1000),
+                   header->model()->headerData(1, Qt::Horizontal).toString()}),
+           widest({QStringLiteral("Slozka"), bmp, header->model()->headerData(2, Qt::Horizontal).toString()}),
+           widest({locale.toString(late, QLocale::ShortFormat),
+                   header->model()->headerData(3, Qt::Horizontal).toString()})};
     int total = 0;
     for (int column = 0; column < 4 && column < header->count(); ++column) {
         header->resizeSection(column, widths[column]);
