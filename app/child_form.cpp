@@ -59,22 +59,34 @@ TChildForm::TChildForm(TMainForm* owner)
 }
 
 // As the window system places a new window: one caption bar below and right of the last one
-// opened, so that every caption shows, and back at the top-left corner where it would reach past
-// the area. A window larger than the area goes on from there only a little way, its caption in
-// view, where the area would push it out of view to one side.
+// opened, so that every caption shows, and where it would reach past the area, back at the first
+// such place that no window holds. A window larger than the area goes on only halfway across it, its
+// caption in view, where the area would push it out of view to one side.
 void TChildForm::place(const QMdiArea* area)
 {
     const QSize room = area->viewport()->size();
     const QList<QMdiSubWindow*> open = area->subWindowList(QMdiArea::CreationOrder);
+    const int step = contentsMargins().top();
+    const auto beyond = [&](QPoint at) {
+        const auto past = [](int from, int length, int space) {
+            return length <= space ? from + length > space : from > space / 2;
+        };
+        return past(at.x(), width(), room.width()) || past(at.y(), height(), room.height());
+    };
+    const auto held = [&](QPoint at) {
+        return std::any_of(open.begin(), open.end(),
+                           [&](const QMdiSubWindow* w) { return w != this && w->pos() == at; });
+    };
     QPoint at(0, 0);
-    if (open.size() > 1 && open.constLast() == this) {
-        const int step = contentsMargins().top();
+    if (open.size() > 1 && open.constLast() == this)
         at = open[open.size() - 2]->pos() + QPoint(step, step);
-    }
-    const auto beyond
-        = [](int from, int length, int space) { return length <= space ? from + length > space : from > space / 4; };
-    if (beyond(at.x(), width(), room.width()) || beyond(at.y(), height(), room.height()))
+    if (beyond(at)) {
         at = QPoint(0, 0);
+        while (held(at) && !beyond(at + QPoint(step, step)))
+            at += QPoint(step, step);
+        if (held(at))
+            at = QPoint(0, 0);
+    }
     move(at);
 }
 

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtEndian>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -172,6 +173,19 @@ TEST_F(ChildFormTest, NewWindowsOpenEachBelowAndRightOfTheLastWithTheirCaptionsI
         for (TChildForm* w : opened)
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Windows of every size, opened one after another: no two at one place while the area has room.
+TEST_F(ChildFormTest, WindowsOfDifferentSizesNeverOpenAtOnePlace)
+{
+    const char* const heights[] = {"1", "1", "1", "30", "30", "1", "30"};
+    std::vector<QPoint> places;
+    for (const char* hex : heights) {
+        TChildForm* w = open("10", "10", hex);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(std::count(places.begin(), places.end(), w->pos()), 0) << places.size();
+        places.push_back(w->pos());
     }
 }
 
