@@ -14,8 +14,10 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QListView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QStyle>
@@ -163,9 +165,17 @@ void TSavePictureDialog::show_columns_whole(QFileDialog& dialog)
     // Its parts are laid out only when it is shown; shown modal, as it will stay.
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    const int grow = total + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() - list->width();
-    const QSize size(dialog.width() + std::max(grow, 0), dialog.height() * 5 / 4);
+    const int wanted = total + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth();
+    // The places beside the list keep room for their names.
+    auto* places = dialog.findChild<QListView*>("sidebar");
+    auto* splitter = dialog.findChild<QSplitter*>("splitter");
+    const int side
+        = places ? std::max(places->width(), places->sizeHintForColumn(0) + 2 * places->frameWidth() + 8) : 0;
+    const int grow = std::max(wanted - list->width(), 0) + (places ? side - places->width() : 0);
+    const QSize size(dialog.width() + grow, dialog.height() * 5 / 4);
     dialog.resize(size.boundedTo(dialog.screen()->availableGeometry().size()));
+    if (places && splitter && splitter->count() == 2)
+        splitter->setSizes({side, splitter->width() + grow - side - splitter->handleWidth()});
 }
 
 void TSavePictureDialog::add_default_ext()

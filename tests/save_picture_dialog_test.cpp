@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMap>
 #include <QMimeDatabase>
@@ -178,6 +179,9 @@ struct ShownList {
     QMap<QString, QStringList> rows;
     QList<int> widths;
     int room = 0;
+    // The width the names of the places beside the list take, and the width they have.
+    int places_needed = 0;
+    int places_room = 0;
     QString folder;
 };
 
@@ -201,6 +205,10 @@ ShownList list_shown(TSavePictureDialog& dialog, const QFontMetrics** metrics, i
         for (int column = 0; column < view->header()->count(); ++column)
             shown.widths << view->header()->sectionSize(column);
         shown.room = view->viewport()->width();
+        if (auto* places = d->findChild<QListView*>("sidebar")) {
+            shown.places_needed = places->sizeHintForColumn(0);
+            shown.places_room = places->viewport()->width();
+        }
         held = std::make_unique<QFontMetrics>(view->font());
         d->reject();
     });
@@ -231,6 +239,8 @@ TEST(SavePictureDialog, ListShowsEveryColumnWholeAndAFolderAsSlozka)
             EXPECT_LT(metrics->horizontalAdvance(texts[column]), shown.widths[column] - 8)
                 << texts[0].toStdString() << ": " << texts[column].toStdString();
     EXPECT_LE(shown.widths[0] + shown.widths[1] + shown.widths[2] + shown.widths[3], shown.room);
+    EXPECT_GT(shown.places_needed, 0);
+    EXPECT_LE(shown.places_needed, shown.places_room);
 }
 
 // Before any name is chosen, where the desktop keeps pictures, else the home folder; then the
