@@ -174,8 +174,12 @@ void TSavePictureDialog::show_columns_whole(QFileDialog& dialog)
     const int grow = std::max(wanted - list->width(), 0) + (places ? side - places->width() : 0);
     const QSize size(dialog.width() + grow, dialog.height() * 5 / 4);
     dialog.resize(size.boundedTo(dialog.screen()->availableGeometry().size()));
-    if (places && splitter && splitter->count() == 2)
-        splitter->setSizes({side, splitter->width() + grow - side - splitter->handleWidth()});
+    // On a screen too narrow for both, the columns come first.
+    if (places && splitter && splitter->count() == 2) {
+        const int room = splitter->width() - splitter->handleWidth();
+        const int kept = std::max(std::min(side, room - wanted), room / 8);
+        splitter->setSizes({kept, room - kept});
+    }
 }
 
 void TSavePictureDialog::add_default_ext()

@@ -217,11 +217,15 @@ ShownList list_shown(TSavePictureDialog& dialog, const QFontMetrics** metrics, i
     return shown;
 }
 
-// Qt's texts would say "Folder", in English, and cut the sizes and types short.
+// Qt's texts would say "Folder", in English, and cut the sizes and types short, and the name of
+// a home folder beside the list.
 TEST(SavePictureDialog, ListShowsEveryColumnWholeAndAFolderAsSlozka)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("mapy"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kartograf"));
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.filePath("kartograf")));
     QFile file(dir.filePath("obrazek.bmp"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(266 * 1024 + 500, 'x'));
@@ -229,9 +233,10 @@ TEST(SavePictureDialog, ListShowsEveryColumnWholeAndAFolderAsSlozka)
     TSavePictureDialog dialog;
     dialog.FileName = FromQString(dir.filePath("mapa.bmp"));
     const QFontMetrics* metrics = nullptr;
-    const ShownList shown = list_shown(dialog, &metrics, 2);
+    const ShownList shown = list_shown(dialog, &metrics, 3);
+    qputenv("HOME", home);
     ASSERT_TRUE(metrics);
-    ASSERT_EQ(shown.rows.size(), 2);
+    ASSERT_EQ(shown.rows.size(), 3);
     EXPECT_EQ(shown.row("mapy").value(2), "Slozka");
     ASSERT_EQ(shown.widths.size(), 4);
     for (const QStringList& texts : shown.rows)
