@@ -219,14 +219,17 @@ void TMainForm::fit_frame()
         placed_ = true;
         const QRect fitted = FitInto(QRect(pos(), outer_), screen()->availableGeometry());
         outer_ = fitted.size();
-        if (fitted.topLeft() != pos())
-            move(fitted.topLeft());
+        placed_at_ = fitted.topLeft();
+        if (placed_at_ != pos())
+            move(placed_at_);
         resize(outer_.shrunkBy(frame));
     }
     if (framed_ || frame.isNull())
         return;
     framed_ = true;
-    resize(outer_.shrunkBy(frame));
+    // Given by the client area: on a scaled screen the frame's position that Qt reports while
+    // the window manager frames the window is not yet where the frame lies.
+    setGeometry(QRect(placed_at_ + QPoint(frame.left(), frame.top()), outer_.shrunkBy(frame)));
 }
 
 // As platforms treat a window placed beyond the screen: moved in, and shrunk only where it is
@@ -244,7 +247,11 @@ bool TMainForm::event(QEvent* event)
     // Hints reach the status line through the application's hint event only.
     if (event->type() == QEvent::StatusTip)
         return true;
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // A window manager may frame the window without moving it; it is active only once framed.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Resize)
+        fit_frame();
+    return handled;
 }
 
 void TMainForm::Exit1Click() { close(); }

@@ -99,6 +99,7 @@ private:
     bool placed_ = false;
     // The size with the frame: as given, or as much of it as the screen holds.
     QSize outer_{581, 404};
+    QPoint placed_at_;
 };
 
 // The active tool: 0 none, 1 select, 2 delete, 3 label, 4 place. Only the tool buttons set it.
