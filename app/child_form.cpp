@@ -34,7 +34,7 @@ TChildForm::TChildForm(TMainForm* owner)
     // Moved, tiled, cascaded and maximized, but never resized by dragging the frame.
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle("ChildForm");
-    setFont(TFont().ToQFont());
+    setFont(TForm::ScreenFont(TFont()));
     // Each part has its owner from the start: a part left without one when memory runs out on
     // the way would outlive the window that was not built.
     ScrollBox = new QScrollArea(this);
@@ -53,13 +53,41 @@ TChildForm::TChildForm(TMainForm* owner)
     owner->ClientArea->addSubWindow(this);
     // Only in the area has the frame its final margins.
     resize(sizeHint());
-    // The area places a window that fits it; a larger one opens at the visible top-left corner,
-    // its caption in view, where the area would push it out of view to one side.
-    const QSize area = owner->ClientArea->viewport()->size();
-    if (width() > area.width() || height() > area.height())
-        move(0, 0);
+    place(owner->ClientArea);
     trim_system_menu();
     show();
+}
+
+// As the window system places a new window: one caption bar below and right of the last one
+// opened, so that every caption shows, and where it would reach past the area, back at the first
+// such place that no window holds. A window larger than the area goes on only halfway across it, its
+// caption in view, where the area would push it out of view to one side.
+void TChildForm::place(const QMdiArea* area)
+{
+    const QSize room = area->viewport()->size();
+    const QList<QMdiSubWindow*> open = area->subWindowList(QMdiArea::CreationOrder);
+    const int step = contentsMargins().top();
+    const auto beyond = [&](QPoint at) {
+        const auto past = [](int from, int length, int space) {
+            return length <= space ? from + length > space : from > space / 2;
+        };
+        return past(at.x(), width(), room.width()) || past(at.y(), height(), room.height());
+    };
+    const auto held = [&](QPoint at) {
+        return std::any_of(open.begin(), open.end(),
+                           [&](const QMdiSubWindow* w) { return w != this && w->pos() == at; });
+    };
+    QPoint at(0, 0);
+    if (open.size() > 1 && open.constLast() == this)
+        at = open[open.size() - 2]->pos() + QPoint(step, step);
+    if (beyond(at)) {
+        at = QPoint(0, 0);
+        while (held(at) && !beyond(at + QPoint(step, step)))
+            at += QPoint(step, step);
+        if (held(at))
+            at = QPoint(0, 0);
+    }
+    move(at);
 }
 
 void TChildForm::FormCreate()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class QMdiArea;
 class QScrollArea;
 class TMainForm;
 
@@ -44,6 +45,7 @@ protected:
 
 private:
     int caption_width() const;
+    void place(const QMdiArea* area);
     void trim_system_menu();
     QSize client_;
 };

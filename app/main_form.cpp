@@ -17,15 +17,15 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QWindow>
+#include <algorithm>
 
 std::int8_t aktivni_nastroj = 0;
 TMainForm* MainForm = nullptr;
 
 namespace {
-
-// The main window's size with its frame.
-const QSize outer_size(581, 404);
 
 // A hint "short|long": the short part is the pop-up tip, the long part goes to the status line.
 // A hint without "|" is both.
@@ -65,8 +65,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     setWindowTitle("MainForm");
     // The position is that of the frame; its size is set once the frame is known (fit_frame).
     move(289, 184);
-    resize(outer_size);
-    setFont(TFont().ToQFont());
+    resize(outer_);
+    setFont(TForm::ScreenFont(TFont()));
 
     ClientArea = new QMdiArea;
     // Every part of a map window that reaches past the area can be scrolled into view.
@@ -76,6 +76,12 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(ClientArea);
     build_menu();
     build_tool_bar();
+    // The keys of the platform's frame that go from one map window to the next or back; the
+    // menus use none of them.
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_F6})
+        connect(new QShortcut(key, this), &QShortcut::activated, ClientArea, &QMdiArea::activateNextSubWindow);
+    for (const QKeyCombination key : {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab})
+        connect(new QShortcut(key, this), &QShortcut::activated, ClientArea, &QMdiArea::activatePreviousSubWindow);
     StatusBar = statusBar();
     StatusBar->setFixedHeight(19);
     SaveDlg.DefaultExt = "bmp";
@@ -209,10 +215,31 @@ void TMainForm::moveEvent(QMoveEvent* event)
 void TMainForm::fit_frame()
 {
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!placed_) {
+        placed_ = true;
+        const QRect fitted = FitInto(QRect(pos(), outer_), screen()->availableGeometry());
+        outer_ = fitted.size();
+        placed_at_ = fitted.topLeft();
+        if (placed_at_ != pos())
+            move(placed_at_);
+        resize(outer_.shrunkBy(frame));
+    }
     if (framed_ || frame.isNull())
         return;
     framed_ = true;
-    resize(outer_size.shrunkBy(frame));
+    // Given by the client area: on a scaled screen the frame's position that Qt reports while
+    // the window manager frames the window is not yet where the frame lies.
+    setGeometry(QRect(placed_at_ + QPoint(frame.left(), frame.top()), outer_.shrunkBy(frame)));
+}
+
+// As platforms treat a window placed beyond the screen: moved in, and shrunk only where it is
+// larger than the area.
+QRect TMainForm::FitInto(const QRect& window, const QRect& area)
+{
+    QRect fitted(window.topLeft(), window.size().boundedTo(area.size()));
+    fitted.moveLeft(std::max(area.left(), std::min(fitted.left(), area.right() - fitted.width() + 1)));
+    fitted.moveTop(std::max(area.top(), std::min(fitted.top(), area.bottom() - fitted.height() + 1)));
+    return fitted;
 }
 
 bool TMainForm::event(QEvent* event)
@@ -220,7 +247,11 @@ bool TMainForm::event(QEvent* event)
     // Hints reach the status line through the application's hint event only.
     if (event->type() == QEvent::StatusTip)
         return true;
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    // A window manager may frame the window without moving it; it is active only once framed.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Resize)
+        fit_frame();
+    return handled;
 }
 
 void TMainForm::Exit1Click() { close(); }
@@ -286,7 +317,15 @@ void TMainForm::Close1Click()
 
 void TMainForm::SaveAs1Click()
 {
-    if (!ActiveMDIChild() || !SaveDlg.Execute())
+    if (!ActiveMDIChild())
+        return;
+    // Said before the user types a name in vain.
+    const TBitmap* shown = ActiveMDIChild()->Image->GetBitmap();
+    if (shown->GetWidth() == 0 || shown->GetHeight() == 0) {
+        Application->MessageBox("Mapa je prazdna (0 x 0 bodu), jeji obrazek nelze ulozit.", "Upozorneni", MB_OK);
+        return;
+    }
+    if (!SaveDlg.Execute())
         return;
     const TWaitCursor kurzor;
     ActiveMDIChild()->Image->GetBitmap()->SaveToFile(SaveDlg.FileName);

@@ -81,6 +81,9 @@ public:
     // The map window that has or last had the focus; null when none is open.
     TChildForm* ActiveMDIChild() const;
 
+    // The window's outer rectangle moved, and where it must be shrunk, into the area.
+    static QRect FitInto(const QRect& window, const QRect& area);
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -93,6 +96,10 @@ private:
     void on_click(QAction* action, void (TMainForm::*handler)());
     void fit_frame();
     bool framed_ = false;
+    bool placed_ = false;
+    // The size with the frame: as given, or as much of it as the screen holds.
+    QSize outer_{581, 404};
+    QPoint placed_at_;
 };
 
 // The active tool: 0 none, 1 select, 2 delete, 3 label, 4 place. Only the tool buttons set it.

@@ -1,5 +1,6 @@
 #include "forms/application.h"
 
+#include "forms/modal_windows.h"
 #include "graphics/drawing_threads.h"
 #include "graphics/eout_of_resources.h"
 
@@ -34,6 +35,7 @@ int& before_qt(int& argc)
 TApplication::TApplication(int& argc, char** argv) : QApplication(before_qt(argc), argv)
 {
     Application = this;
+    new TModalWindows(this);
     if (!TDrawingThreads::Start(*QThreadPool::globalInstance())) {
         // The pool now waits for a thread that never came: no window could be painted.
         std::fputs("Nedostatek pameti\n", stderr);

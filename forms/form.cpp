@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
 
 TForm::TForm(QWidget* parent) : QDialog(parent)
@@ -14,7 +13,7 @@ TForm::TForm(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     // Every control takes the form's font unless it is given its own.
-    setFont(TFont().ToQFont());
+    setFont(ScreenFont(TFont()));
 }
 
 int TForm::ShowModal()
@@ -59,17 +58,10 @@ void TForm::centre()
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), size()));
 }
 
-// A modal dialog out of sight would leave every other window of the program without input.
-void TForm::changeEvent(QEvent* event)
+QFont TForm::ScreenFont(const TFont& font)
 {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
-        QTimer::singleShot(0, this, [this] {
-            if (!isVisible() || !isMinimized())
-                return;
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-            raise();
-            activateWindow();
-        });
+    QFont shown = font.ToQFont();
+    shown.setStyleStrategy(QFont::PreferDefault);
+    shown.setHintingPreference(QFont::PreferDefaultHinting);
+    return shown;
 }

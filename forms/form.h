@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/font.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -10,7 +12,7 @@ inline constexpr int mrCancel = 2;
 
 // A dialog shown modally. Each showing runs FormActivate before the user sees it and
 // FormDeactivate when it closes; OK and Cancel close it with results 1 and 2. It opens centred
-// on the screen, at the same place every time, and while it is shown it cannot be minimised.
+// on the screen, at the same place every time.
 class TForm : public QDialog {
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -28,11 +30,14 @@ public:
     // dialog after FormActivate and returns the modal result.
     static inline std::function<int(TForm&)> ModalAnswer;
 
+    // The font as the forms show it: rendered as the desktop renders text, where the map's
+    // picture draws the same font unsmoothed.
+    static QFont ScreenFont(const TFont& font);
+
 protected:
     virtual void FormActivate() {}
     virtual void FormDeactivate() {}
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void centre();

@@ -1,5 +1,7 @@
 #include "forms/label.h"
 
+#include "forms/form.h"
+
 #include <QPalette>
 
 TLabel::TLabel(const String& caption, QWidget* parent) : QLabel(parent)
@@ -11,7 +13,7 @@ TLabel::TLabel(const String& caption, QWidget* parent) : QLabel(parent)
 void TLabel::SetFont(const TFont& font)
 {
     font_.Assign(font);
-    setFont(font_.ToQFont());
+    setFont(TForm::ScreenFont(font_));
     QPalette p = palette();
     p.setColor(QPalette::WindowText, ColorToQColor(font_.Color));
     setPalette(p);

@@ -5,10 +5,12 @@
 #include <QString>
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // The dialog that asks for the name of a picture file to write. Filter holds pairs of
-// "description|pattern" joined by "|"; a chosen name without an extension gets DefaultExt.
+// "description|pattern" joined by "|"; a chosen name without an extension gets DefaultExt. It
+// opens in the folder of the name last chosen, or first where the user keeps pictures.
 class TSavePictureDialog {
 public:
     String DefaultExt;
@@ -26,5 +28,7 @@ public:
     static inline std::function<bool(TSavePictureDialog&)> ExecuteAnswer;
 
 private:
+    QString folder() const;
+    static void show_columns_whole(QFileDialog& dialog);
     void add_default_ext();
 };

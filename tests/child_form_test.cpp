@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeySequence>
 #include <QPointer>
 #include <QMenu>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtEndian>
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -125,6 +127,106 @@ TEST_F(ChildFormTest, ZavriClosesTheActiveWindowWhicheverItIs)
     EXPECT_TRUE(oldest);
     EXPECT_TRUE(newest);
     EXPECT_EQ(MainForm->MDIChildCount(), 2);
+}
+
+// Where the window system places them: each one caption bar below and right of the last, so
+// that none covers another's caption, whatever their size, and back at the top-left corner once
+// the area is used up; every caption stays in view.
+TEST_F(ChildFormTest, NewWindowsOpenEachBelowAndRightOfTheLastWithTheirCaptionsInView)
+{
+    struct Case {
+        const char* map;
+        const char* rows;
+        const char* columns;
+        const char* hex;
+        int windows;
+    };
+    const Case cases[] = {
+        {"empty", "10", "10", "1", 20},
+        {"as the dialog gives it", "10", "10", "30", 3},
+        {"wider than the area", "2", "40", "30", 20},
+        {"taller than the area", "40", "2", "30", 20},
+        {"larger every way", "40", "40", "30", 3},
+    };
+    const QRect area(QPoint(0, 0), MainForm->ClientArea->viewport()->size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        std::vector<TChildForm*> opened;
+        for (int i = 0; i < c.windows; ++i)
+            opened.push_back(open(c.rows, c.columns, c.hex));
+        ASSERT_EQ(MainForm->MDIChildCount(), c.windows);
+        const int caption = opened[0]->contentsMargins().top();
+        int back = 0;
+        for (int i = 0; i < c.windows; ++i) {
+            const CaptionBar bar = CaptionBarOf(opened[i]);
+            const QPoint text = opened[i]->pos() + bar.label.topLeft();
+            EXPECT_TRUE(area.contains(QRect(text, QSize(bar.text_width, caption - bar.label.top())))) << i;
+            if (i == 0 || opened[i]->pos() == QPoint(0, 0)) {
+                back += i > 0;
+                continue;
+            }
+            EXPECT_GT(opened[i]->x(), opened[i - 1]->x()) << i;
+            EXPECT_GE(opened[i]->y(), opened[i - 1]->y() + caption) << i;
+        }
+        // Only a long row of windows uses up the area.
+        EXPECT_LE(back, c.windows / 5);
+        for (TChildForm* w : opened)
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Windows of every size, opened one after another: no two at one place while the area has room.
+TEST_F(ChildFormTest, WindowsOfDifferentSizesNeverOpenAtOnePlace)
+{
+    const char* const heights[] = {"1", "1", "1", "30", "30", "1", "30"};
+    std::vector<QPoint> places;
+    for (const char* hex : heights) {
+        TChildForm* w = open("10", "10", hex);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(std::count(places.begin(), places.end(), w->pos()), 0) << places.size();
+        places.push_back(w->pos());
+    }
+}
+
+// The keys of the platform's frame: Ctrl+Tab and Ctrl+F6 go to the next map window in the order
+// they were opened, Ctrl+Shift+Tab back.
+TEST_F(ChildFormTest, CtrlTabAndCtrlF6GoToTheNextMapWindowAndCtrlShiftTabBack)
+{
+    TChildForm* windows[] = {open(), open(), open()};
+    ASSERT_TRUE(windows[0] && windows[1] && windows[2]);
+    MainForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int active;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 0},
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_F6, Qt::ControlModifier, 2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+    };
+    ASSERT_EQ(MainForm->ActiveMDIChild(), windows[2]);
+    for (const Step& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        EXPECT_EQ(MainForm->ActiveMDIChild(), windows[step.active])
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+}
+
+// The user learns it before typing a name in vain.
+TEST_F(ChildFormTest, SavingAnEmptyMapSaysSoBeforeTheDialogOpens)
+{
+    ASSERT_TRUE(open("10", "10", "1"));
+    bool asked = false;
+    TSavePictureDialog::ExecuteAnswer = [&](TSavePictureDialog&) { return asked = true; };
+    MainForm->SaveAs1->trigger();
+    EXPECT_FALSE(asked);
+    const Message said{"Mapa je prazdna (0 x 0 bodu), jeji obrazek nelze ulozit.", "Upozorneni"};
+    EXPECT_EQ(messages, std::vector<Message>{said});
 }
 
 } // namespace

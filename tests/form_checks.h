@@ -18,12 +18,16 @@
 
 #include <string>
 
-// The form has the form font ("MS Sans Serif", 11 pixels, shown in the installed sans serif) and
-// every control in it has the same; `own_font` is a control that a dialog gives a font of its own.
+// The form has the form font ("MS Sans Serif", 11 pixels, shown in the installed sans serif as
+// the desktop renders text) and every control in it has the same; `own_font` is a control that a
+// dialog gives a font of its own.
 inline void ExpectEveryControlHasTheFormFont(const TForm& form, const QWidget* own_font = nullptr)
 {
     const QFont form_font = form.font();
-    EXPECT_EQ(form_font, TFont().ToQFont());
+    EXPECT_EQ(form_font, TForm::ScreenFont(TFont()));
+    // Smoothed and hinted as the desktop sets it, unlike the same font on the map's picture.
+    EXPECT_FALSE(form_font.styleStrategy() & QFont::NoAntialias);
+    EXPECT_EQ(form_font.hintingPreference(), QFont::PreferDefaultHinting);
     EXPECT_EQ(form_font.families().value(0), "MS Sans Serif");
     EXPECT_EQ(QFontInfo(form_font).pixelSize(), 11);
     for (const QWidget* control : form.findChildren<QWidget*>()) {

@@ -1,5 +1,6 @@
 #include "forms/image.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -16,8 +17,14 @@ constexpr int H = 7;
 // A picture whose pixels all differ, so that a pixel shown or reported in the wrong place shows.
 TColor colourAt(int x, int y) { return TColor(0x102030 + x * 0x000011 + y * 0x001100); }
 
-// The scale the process was started with.
-double askedScale() { return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1; }
+// The scale the case is named after, given as --scale=; run by hand without it, the scale 1.
+double askedScale()
+{
+    for (const QString& argument : QCoreApplication::arguments())
+        if (argument.startsWith(QLatin1String("--scale=")))
+            return argument.mid(8).toDouble();
+    return 1;
+}
 
 struct ImageFixture : ::testing::Test {
     TImage image;
@@ -47,7 +54,7 @@ QRgb rgbOf(TColor c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >
 
 } // namespace
 
-TEST_F(ImageFixture, RunsAtTheScaleTheProcessWasStartedWith) { EXPECT_DOUBLE_EQ(ratio, askedScale()); }
+TEST_F(ImageFixture, RunsAtTheScaleItsCaseIsNamedAfter) { EXPECT_DOUBLE_EQ(ratio, askedScale()); }
 
 TEST_F(ImageFixture, ShowsEachBitmapPixelAsAWholeSquareOfDevicePixelsUnsmoothed)
 {

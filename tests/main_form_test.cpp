@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStatusBar>
@@ -26,7 +27,9 @@ TEST_F(MainFormTest, StartsWithEveryWindowAndNoTool)
     EXPECT_FALSE(MapaDlg->isVisible() || MistoDlg->isVisible() || HexDlg->isVisible() || PopisekDlg->isVisible());
     EXPECT_EQ(MainForm->windowTitle(), "MainForm");
     EXPECT_EQ(Application->Title, "Tessark");
-    EXPECT_EQ(MainForm->frameGeometry(), QRect(289, 184, 581, 404));
+    // Its place reaches past the right edge of the test's screen of 800 x 800: moved in, whole.
+    ASSERT_EQ(MainForm->screen()->availableGeometry(), QRect(0, 0, 800, 800));
+    EXPECT_EQ(MainForm->frameGeometry(), QRect(219, 184, 581, 404));
     EXPECT_EQ(MainForm->font().family(), "MS Sans Serif");
     EXPECT_EQ(MainForm->font().pixelSize(), 11);
     EXPECT_TRUE(Application->ShowHint);
@@ -37,6 +40,30 @@ TEST_F(MainFormTest, StartsWithEveryWindowAndNoTool)
         EXPECT_FALSE(tool->isChecked()) << tool->text().toStdString();
     EXPECT_TRUE(MainForm->Tools1->isChecked());
     EXPECT_TRUE(MainForm->ToolBar->isVisible());
+}
+
+// As platforms treat a window placed beyond the screen: it keeps its place and size where they
+// fit, is moved in where they do not, and shrunk only where it is larger than the area.
+TEST(MainForm, PlaceAndSizeAreKeptWhereTheyFitElseMovedThenShrunkIntoTheArea)
+{
+    struct Case {
+        const char* screen;
+        QRect area;
+        QRect placed;
+    };
+    const QRect given(289, 184, 581, 404);
+    const Case cases[] = {
+        {"1280 x 1024", QRect(0, 0, 1280, 1024), given},
+        {"1280 x 1024 at scale 2", QRect(0, 0, 640, 512), QRect(59, 108, 581, 404)},
+        {"800 x 600 under a panel", QRect(0, 30, 800, 570), QRect(219, 184, 581, 404)},
+        {"wide and low", QRect(0, 0, 1000, 300), QRect(289, 0, 581, 300)},
+        {"smaller every way", QRect(0, 0, 400, 300), QRect(0, 0, 400, 300)},
+        {"beside another screen", QRect(1280, 100, 1024, 768), QRect(1280, 184, 581, 404)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        EXPECT_EQ(TMainForm::FitInto(given, c.area), c.placed);
+    }
 }
 
 TEST_F(MainFormTest, ToolButtonsAreOneGroupThatMayBeAllUp)
