@@ -1,7 +1,5 @@
 #pragma once
 
-#include "graphics/engine/band_painter.h"
-
 #include <QImage>
 #include <cstdint>
 #include <vector>
@@ -16,10 +14,8 @@ public:
     // A picture of that many pixels a row and rows, in bands of rows rows; none when blank is false.
     void Start(bool blank, qsizetype stride, int width, int height, int rows);
     bool Blank() const { return blank_; }
-    // After a band's stamps are in: columns from .. to - 1 were reached, and the filled spans
-    // hold no zero.
-    void Whiten(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to, const TBandPainter::Span* filled,
-                std::size_t count);
+    // After a band's stamps are in: columns from .. to - 1 were reached.
+    void Whiten(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to);
     // Makes the rest of every band white; the picture is no longer blank.
     void Finish(std::uint32_t* bits);
 
