@@ -110,10 +110,10 @@ void oneCore(const Case& c, std::vector<Line>& lines)
         std::printf("# %s painted on one CPU: redraw %.2f ms (memset %.2f); CPU of a redraw %.2f ms on all lanes, "
                     "%.2f ms on one\n",
                     c.name.c_str(), p.ours * 1000, p.floor * 1000, Median(cpuAll) * 1000, Median(cpuOne) * 1000);
-        lines.push_back({150, "redraw_memset_ratio_" + c.name + "_painted_1core", p.ratio, 2});
+        lines.push_back({134, "redraw_memset_ratio_" + c.name + "_painted_1core", p.ratio, 2});
     }
     pinProcess(all);
-    lines.push_back({160, "redraw_cpu_ratio_" + c.name + "_painted", Median(cpuAll) / Median(cpuOne), 2});
+    lines.push_back({136, "redraw_cpu_ratio_" + c.name + "_painted", Median(cpuAll) / Median(cpuOne), 2});
 }
 
 // The maps users paint, always of height 8; TESSARK_BENCH_LOOK=terrain (colours, painted, 1core)

@@ -5,10 +5,9 @@
 #include <vector>
 
 // The bands of rows of a blank picture, whose pixels start zero and are to read white, and
-// which of their columns are final. No stamp pixel is zero (all are opaque): once a band's
-// stamps are in, what is still zero among the new columns they reach was never drawn and turns
-// white while those rows are in the cache. The final columns of a band stay one run, widened to
-// take these and any gap between.
+// which of their columns are final. Once a band's stamps are in, what is still zero among the
+// new columns they reach was never drawn (docs/drawing.md) and turns white while those rows are
+// fresh. The final columns of a band stay one run, widened to take these and any gap between.
 class TBlankBands {
 public:
     // A picture of that many pixels a row and rows, in bands of rows rows; none when blank is false.

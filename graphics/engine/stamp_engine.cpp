@@ -110,7 +110,7 @@ TInks TStampEngine::inks(const TPen& pen, const TBrush& brush, TColor penColour,
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
     const TColor penInk = pen.Mode == pmBlack ? clBlack : pen.Mode == pmWhite ? clWhite : penColour;
     const TInks out{{penShows ? ColorToRgb(penInk) : 0, brushShows ? ColorToRgb(brushColour) : 0}};
-    // A blank picture's zero means not drawn, so no ink that shows may be zero.
+    // No stamp pixel is zero (docs/drawing.md).
     TESSARK_CHECK((!penShows || out.ink[TStamp::kPen] != 0) && (!brushShows || out.ink[TStamp::kBrush] != 0));
     return out;
 }

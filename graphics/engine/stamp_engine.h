@@ -20,9 +20,9 @@
 // once and copied in the colours of every later polygon of that shape; one across an edge of
 // the picture has a stamp of what QPainter draws of it there. Copies wait in a queue whose room
 // is taken when the picture is set, like copies straight below each other as one run; a full
-// queue is copied out, band by band of rows, by several threads when it is big. A blank picture reads white: what the stamps leave
-// of a band turns white as they are copied into it, the rest of the picture when the waiting
-// copies are finished.
+// queue is copied out, band by band of rows, by several threads when it is big. A blank
+// picture reads white: what the stamps leave of a band turns white as they are copied into it,
+// the rest of the picture when the waiting copies are finished (docs/drawing.md).
 class TStampEngine {
 public:
     TStampEngine();
