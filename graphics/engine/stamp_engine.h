@@ -144,7 +144,7 @@ private:
     int recent_count_ = 0;
     int last_ = 0;
     int next_recent_ = 0;
-    // The stamp and the inks of the last Draw, while DrawAgain may use them.
+    // The stamp and the inks of the last Draw, while the rest of its column may use them.
     const TStamp* again_ = nullptr;
     TInks ink_{{0, 0}};
     // Every stamp recorded, by its shape; a stamp stays where it is until the table is cleared.
