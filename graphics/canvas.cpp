@@ -123,33 +123,6 @@ std::uint32_t* TCanvas::pixels()
     return reinterpret_cast<std::uint32_t*>(target_->bits());
 }
 
-void TCanvas::PolygonAgain(const TPoint* points, int last_index)
-{
-    // The next cell down a column lengthens the run of the one above it, without matching.
-    if (last_index >= 0 && stamps_->Lengthen(points[0].x, points[0].y)) {
-        if (OnChange) {
-            const TStamp& s = *stamps_->Last();
-            const std::int64_t x = points[0].x, y = points[0].y;
-            tell(x + s.corner_left, y + s.corner_top, x + s.corner_right, y + s.corner_bottom);
-        }
-        return;
-    }
-    polygonAgain(points, last_index);
-}
-
-void TCanvas::PolygonRecoloured(const TPoint* points, int last_index)
-{
-    if (last_index < 0 || !stamps_->DrawRecoloured(*Pen, *Brush, points[0].x, points[0].y)) {
-        Polygon(points, last_index);
-        return;
-    }
-    if (OnChange) {
-        const TStamp& s = *stamps_->Last();
-        const std::int64_t x = points[0].x, y = points[0].y;
-        tell(x + s.corner_left, y + s.corner_top, x + s.corner_right, y + s.corner_bottom);
-    }
-}
-
 void TCanvas::PolygonColumn(const TPoint* points, int last_index, int copies, int step, const TColor* pens,
                             const TColor* brushes)
 {
@@ -178,18 +151,6 @@ void TCanvas::PolygonColumn(const TPoint* points, int last_index, int copies, in
                  box.bottom + std::max<std::int64_t>(down, 0) + 1);
         }
         done += n;
-    }
-}
-
-void TCanvas::polygonAgain(const TPoint* points, int last_index)
-{
-    if (last_index < 0 || !stamps_->DrawAgain(points[0].x, points[0].y)) {
-        Polygon(points, last_index);
-        return;
-    }
-    if (OnChange) {
-        const TCornerBox box = TCornerBox::Of(points, last_index + 1);
-        tell(box.left, box.top, box.right + 1, box.bottom + 1);
     }
 }
 

@@ -33,13 +33,6 @@ public:
 
     // A closed polygon of points[0] .. points[last_index], outlined with the pen, filled with the brush.
     void Polygon(const TPoint* points, int last_index);
-    // Polygon for a caller that vouches that the pen, the brush and the corners relative to the
-    // first are those of the previous drawing, a Polygon: a run of like cells skips matching.
-    void PolygonAgain(const TPoint* points, int last_index);
-    // Polygon for a caller that vouches that the corners relative to the first and the styles,
-    // modes and widths of the pen and brush are those of the previous drawing, a Polygon: only
-    // the colours may differ, and the shape found for that drawing serves.
-    void PolygonRecoloured(const TPoint* points, int last_index);
     // Polygon copies times down a column: copy k has its corners step * k rows below points and
     // takes the colours pens[k] and brushes[k], and otherwise the pen's and brush's settings,
     // which keep the last copy's colours.
@@ -80,7 +73,6 @@ private:
     std::uint32_t* pixels();
     TTextMetrics& texts();
     void closeCorners(const TPoint* points, int count, bool extended);
-    void polygonAgain(const TPoint* points, int last_index);
     void tell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
     // The box told to the owner of stamps drawn since the picture was last read, right and

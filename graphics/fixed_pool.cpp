@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <sanitizer/asan_interface.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -14,23 +19,50 @@ namespace {
 constexpr std::size_t kMaxBlock = kHugePage;
 constexpr std::size_t kFirstBlock = std::size_t(1) << 12;
 
+// A mapped block holds objects that point to the general allocator's chunks; the leak
+// checker looks for those pointers only where it is told to.
+void mapped(void* block, std::size_t bytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_register_root_region(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+void* mapBlock(std::size_t bytes)
+{
+    void* block = MapHugePages(bytes);
+    if (block) {
+        PrefaultPages(block, bytes);
+        mapped(block, bytes);
+    }
+    return block;
+}
+
 void* newBlock(std::size_t bytes)
 {
     if (bytes < kMaxBlock)
         return ::operator new(bytes);
-    void* block = MapHugePages(bytes);
+    void* block = mapBlock(bytes);
     if (!block)
         throw std::bad_alloc();
-    PrefaultPages(block, bytes);
     return block;
 }
 
 void freeBlock(void* block, std::size_t bytes) noexcept
 {
-    if (bytes < kMaxBlock)
+    // Memory mapped here later must not find the poison.
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+    if (bytes < kMaxBlock) {
         ::operator delete(block);
-    else
-        UnmapHugePages(block, bytes);
+        return;
+    }
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_unregister_root_region(block, bytes);
+#endif
+    UnmapHugePages(block, bytes);
 }
 
 struct BlockHeader {
@@ -45,33 +77,27 @@ constexpr std::size_t kHeader
 
 void* TFixedPool::Allocate(std::size_t size)
 {
-#ifdef TESSARK_PLAIN_ALLOCATION
-    return ::operator new(size);
-#else
     if (size > slot_ || size + sizeof(void*) <= slot_)
         return ::operator new(size);
     void* p;
     if (free_) {
         p = free_;
+        ASAN_UNPOISON_MEMORY_REGION(p, slot_);
         free_ = *static_cast<void**>(free_);
         --free_count_;
     } else {
         if (next_ == end_)
             grow();
         p = next_;
+        ASAN_UNPOISON_MEMORY_REGION(p, slot_);
         next_ += slot_;
     }
     ++live_;
     return p;
-#endif
 }
 
 void TFixedPool::Release(void* p, std::size_t size) noexcept
 {
-#ifdef TESSARK_PLAIN_ALLOCATION
-    (void)size;
-    ::operator delete(p);
-#else
     if (!p)
         return;
     if (size > slot_ || size + sizeof(void*) <= slot_) {
@@ -79,11 +105,11 @@ void TFixedPool::Release(void* p, std::size_t size) noexcept
         return;
     }
     *static_cast<void**>(p) = free_;
+    ASAN_POISON_MEMORY_REGION(p, slot_);
     free_ = p;
     ++free_count_;
     if (--live_ == 0)
         releaseAll();
-#endif
 }
 
 void TFixedPool::grow()
@@ -98,13 +124,11 @@ void TFixedPool::grow()
     blocks_ = block;
     next_ = block + kHeader;
     end_ = next_ + (bytes - kHeader) / slot_ * slot_;
+    ASAN_POISON_MEMORY_REGION(next_, std::size_t(end_ - next_));
 }
 
 void TFixedPool::Reserve(std::size_t count) noexcept
 {
-#ifdef TESSARK_PLAIN_ALLOCATION
-    (void)count;
-#else
     const std::size_t room = free_count_ + std::size_t(end_ - next_) / slot_;
     if (count <= room || (count - room) > (std::numeric_limits<std::size_t>::max() - 2 * kMaxBlock) / slot_)
         return;
@@ -113,14 +137,15 @@ void TFixedPool::Reserve(std::size_t count) noexcept
     if (wanted < kMaxBlock)
         return;
     const std::size_t bytes = (wanted + kMaxBlock - 1) / kMaxBlock * kMaxBlock;
-    void* block = MapHugePages(bytes);
+    void* block = mapBlock(bytes);
     if (!block)
         return;
-    PrefaultPages(block, bytes);
     // What is left of the block in hand goes onto the free list, lowest slot first out.
     while (next_ != end_) {
         end_ -= slot_;
+        ASAN_UNPOISON_MEMORY_REGION(end_, slot_);
         *reinterpret_cast<void**>(end_) = free_;
+        ASAN_POISON_MEMORY_REGION(end_, slot_);
         free_ = end_;
         ++free_count_;
     }
@@ -129,8 +154,8 @@ void TFixedPool::Reserve(std::size_t count) noexcept
     blocks_ = block;
     next_ = static_cast<char*>(block) + kHeader;
     end_ = next_ + (bytes - kHeader) / slot_ * slot_;
+    ASAN_POISON_MEMORY_REGION(next_, std::size_t(end_ - next_));
     block_bytes_ = kMaxBlock;
-#endif
 }
 
 void TFixedPool::releaseAll() noexcept

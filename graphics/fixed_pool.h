@@ -2,26 +2,12 @@
 
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TESSARK_PLAIN_ALLOCATION 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARK_PLAIN_ALLOCATION 1
-#endif
-#endif
-
 // Hands out slots of one size from large blocks, so that millions of small objects cost their
 // own size and not the general allocator's minimum chunk. When its last slot is given back it
-// returns every block, so a closed map leaves nothing behind. One thread only.
+// returns every block, so a closed map leaves nothing behind. Under the address sanitizer a
+// slot not handed out is poisoned, so that a use after release is caught. One thread only.
 class TFixedPool {
 public:
-    // Under the address sanitizer every object gets its own chunk, so that it is checked.
-#ifdef TESSARK_PLAIN_ALLOCATION
-    static constexpr bool Pooled = false;
-#else
-    static constexpr bool Pooled = true;
-#endif
-
     constexpr explicit TFixedPool(std::size_t slot_size)
         : slot_((slot_size < sizeof(void*) ? sizeof(void*) : slot_size + sizeof(void*) - 1) / sizeof(void*)
                 * sizeof(void*))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "graphics/fixed_pool.h"
 #include "graphics/huge_pages.h"
 
 #include <cstddef>
@@ -8,8 +7,7 @@
 #include <type_traits>
 
 // Room for a number of plain values, left unset: a large one in fresh memory of its own (see
-// MapHugePages), a small one from the general allocator, as is every one under the address
-// sanitizer, so that it is checked.
+// MapHugePages), a small one from the general allocator.
 template <class T>
 class THugeArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -27,7 +25,7 @@ public:
         if (count == 0)
             return;
         const std::size_t bytes = count * sizeof(T);
-        void* room = TFixedPool::Pooled && bytes >= kHugePage ? MapHugePages(bytes) : nullptr;
+        void* room = bytes >= kHugePage ? MapHugePages(bytes) : nullptr;
         huge_ = room != nullptr;
         if (!room)
             room = ::operator new(bytes);

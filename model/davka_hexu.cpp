@@ -53,7 +53,7 @@ void davka_hexu_t::kresli(sloupec_t& sloupec)
             ++konec;
         const int pocet = int(konec - k);
         const std::int32_t krok = pocet > 1 ? hexy_[k + 1]->vrcholy[0].y - hexy_[k]->vrcholy[0].y : 0;
-        sloupec.kresli_sloupec(*hexy_[k], *hexy_[konec - 1], pocet, krok, pera_ + k, stetce_ + k);
+        sloupec.kresli_sloupec(*hexy_[k], pocet, krok, pera_ + k, stetce_ + k);
         k = konec;
     }
 }

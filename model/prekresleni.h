@@ -8,11 +8,12 @@
 
 class mapa_t;
 
-// One redraw of the parts of a map's picture that no longer match its data. What it reads is
+// One redraw of the parts of a map's picture that no longer match its data. What it needs is
 // gathered when it is made, before the caller changes the map's lists: for each part the cells
 // and places that meet it, and room for the pixels around it that their drawing covers and that
-// are put back afterwards. Drawing a shape or a label for the first time still allocates; when
-// that fails, every part's surroundings stay marked for the next redraw.
+// are put back afterwards. Drawing may still allocate (a new stamp, a text's layout); should it
+// fail, every part's surroundings stay marked as not matching and their owner is told of them,
+// so the next redraw mends them.
 class prekresleni_t {
 public:
     // bez is a place about to be taken out of the map, navic one about to be appended to it.

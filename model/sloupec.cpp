@@ -40,11 +40,10 @@ void sloupec_t::kresli(hex_t& hex)
     pocet_ = 1;
 }
 
-void sloupec_t::kresli_sloupec(hex_t& prvni, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
-                               const TColor* stetce)
+void sloupec_t::kresli_sloupec(hex_t& prvni, int pocet, std::int32_t krok, const TColor* pera, const TColor* stetce)
 {
     dokresli();
-    nakresli(prvni, posledni, pocet, krok, pera, stetce);
+    nakresli(prvni, pocet, krok, pera, stetce);
 }
 
 void sloupec_t::kresli_jiny(hex_t& hex)
@@ -52,35 +51,24 @@ void sloupec_t::kresli_jiny(hex_t& hex)
     dokresli();
     // Cells of other kinds draw themselves, in their place in the list.
     hex.kresli(platno_);
-    vzor_ = nullptr;
 }
 
 void sloupec_t::dokresli()
 {
     if (pocet_ == 0)
         return;
-    nakresli(*prvni_, *posledni_, pocet_, krok_, pera_, stetce_);
+    nakresli(*prvni_, pocet_, krok_, pera_, stetce_);
     pocet_ = 0;
 }
 
-void sloupec_t::nakresli(hex_t& hex, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
-                         const TColor* stetce)
+void sloupec_t::nakresli(hex_t& hex, int pocet, std::int32_t krok, const TColor* pera, const TColor* stetce)
 {
     TCanvas* c = platno_;
     if (pocet > 1) {
         c->Pen->Assign(*hex.pero);
         c->Brush->Assign(*hex.stetec);
         c->PolygonColumn(hex.vrcholy, 5, pocet, krok, pera, stetce);
-    } else if (vzor_ && hex.stejny_tvar_i_styl(*vzor_)) {
-        if (*hex.pero == *vzor_->pero && *hex.stetec == *vzor_->stetec) {
-            c->PolygonAgain(hex.vrcholy, 5);
-        } else {
-            c->Pen->Assign(*hex.pero);
-            c->Brush->Assign(*hex.stetec);
-            c->PolygonRecoloured(hex.vrcholy, 5);
-        }
     } else {
         hex.kresli(c);
     }
-    vzor_ = &posledni;
 }

@@ -8,7 +8,7 @@
 
 // Draws cells in list order onto a canvas as each would draw itself, gathering plain cells
 // straight below each other, alike but for their colours, to be drawn at once down their
-// column. A cell that differs from the one drawn before only in colour reuses its shape.
+// column.
 class sloupec_t {
 public:
     explicit sloupec_t(TCanvas* platno) : platno_(platno) {}
@@ -22,23 +22,19 @@ public:
     // hex after the cells given before it.
     void kresli(hex_t& hex);
     // A column gathered elsewhere after the cells given before it: pocet cells from prvni, krok
-    // rows apart, the last of them posledni, in these colours.
-    void kresli_sloupec(hex_t& prvni, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
-                        const TColor* stetce);
+    // rows apart, in these colours.
+    void kresli_sloupec(hex_t& prvni, int pocet, std::int32_t krok, const TColor* pera, const TColor* stetce);
     // A cell of another kind, which draws itself, after the cells given before it.
     void kresli_jiny(hex_t& hex);
     // Draws what is still gathered; the canvas is then left as the last cell leaves it.
     void dokresli();
 
 private:
-    void nakresli(hex_t& prvni, const hex_t& posledni, int pocet, std::int32_t krok, const TColor* pera,
-                  const TColor* stetce);
+    void nakresli(hex_t& prvni, int pocet, std::int32_t krok, const TColor* pera, const TColor* stetce);
 
     static constexpr int kNejvic = 1024;
 
     TCanvas* platno_;
-    // The last plain cell drawn, which the next may match, or null.
-    const hex_t* vzor_ = nullptr;
     // The column gathered: pocet_ cells from prvni_ to posledni_, krok_ rows apart, in these colours.
     hex_t* prvni_ = nullptr;
     const hex_t* posledni_ = nullptr;

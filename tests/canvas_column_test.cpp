@@ -211,4 +211,71 @@ TEST(CanvasColumn, AColumnDrawnAtOnceOrOneByOneMatchesPlainQPainter)
         }
 }
 
+// Columns and polygons in turn, each column a batch of its copies' colours, whatever went
+// before: a like column elsewhere, a like column ending where this one starts, a first copy
+// outside the picture. Each is compared with plain QPainter drawing every copy in order.
+TEST(CanvasColumn, ColumnsAfterLikeShapesElsewhereDrawAsPlainQPainter)
+{
+    struct Step {
+        int dx, dy, copies, step;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a column whose first copy lies left of the picture, after a like column ending on its first row",
+         {{0, 0, 3, 8}, {-40, 16, 3, 8}}},
+        {"a column whose first copy lies right of the picture, after a like column ending on its first row",
+         {{0, 0, 3, 8}, {60, 16, 4, 8}}},
+        {"a column whose first copy lies above the picture, after a like column in another place",
+         {{0, 0, 3, 8}, {12, -40, 8, 8}}},
+        {"a column below a like one at another step", {{0, 0, 3, 8}, {0, 24, 3, 9}}},
+        {"a column straight below a like one, then one to its right", {{0, 0, 3, 8}, {0, 24, 3, 8}, {12, 4, 6, 8}}},
+        {"a single polygon, then a column from its place", {{0, 0, 1, 0}, {0, 0, 4, 8}}},
+    };
+    const int width = 60, height = 90;
+    // Plain QPainter, with every corner of an outline drawn as the canvas draws it.
+    auto plain = [](QPainter& p, const std::vector<TPoint>& corners, TColor pen, TColor fill) {
+        QPolygon polygon;
+        for (const TPoint& c : corners)
+            polygon << QPoint(c.x, c.y);
+        p.setPen(QPen(ColorToQColor(pen), 0));
+        p.setBrush(ColorToQColor(fill));
+        p.drawPolygon(polygon);
+        for (const QPoint& corner : polygon)
+            p.drawPoint(corner);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(width, height, QImage::Format_RGB32);
+        std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+        TCanvas canvas;
+        canvas.SetTarget(&image, true);
+        QImage expected(width, height, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter reference(&expected);
+        int k = 0;
+        for (const Step& s : c.steps) {
+            std::vector<TPoint> corners = kHex;
+            for (TPoint& p : corners) {
+                p.x += s.dx;
+                p.y += s.dy;
+            }
+            std::vector<TColor> pens, fills;
+            for (int i = 0; i < s.copies; ++i, ++k) {
+                pens.push_back(penOf(k));
+                fills.push_back(fillOf(k));
+                std::vector<TPoint> copy = corners;
+                for (TPoint& p : copy)
+                    p.y += i * s.step;
+                plain(reference, copy, pens.back(), fills.back());
+            }
+            canvas.PolygonColumn(corners.data(), int(corners.size()) - 1, s.copies, s.step, pens.data(), fills.data());
+        }
+        canvas.Flush();
+        reference.end();
+        EXPECT_EQ(firstDifference(image, expected), "");
+    }
+}
+
 } // namespace

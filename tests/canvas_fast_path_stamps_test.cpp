@@ -17,9 +17,8 @@
 
 namespace {
 
-// Like shapes in a row with gaps between them repeat too, but what shows through the gaps is
-// older and must stay. Squares with gaps come after squares without over the same columns:
-// what those left in the scratch band must not pass for the later squares' own pixels.
+// What shows through the gaps between like shapes in a row is older and must stay. Squares with
+// gaps come after squares without over the same columns.
 TEST(CanvasFastPath, LikeShapesInARowWithGapsKeepWhatLiesBetween)
 {
     TBitmap bmp;

@@ -105,9 +105,8 @@ TEST(CanvasFastPath, WideMapsOfLikeColumnsMatchPlainQPainter)
 }
 
 // Places on every so many cells repeat across the columns as the cells do, a town and a tower in
-// turn, so both are continued from one shared tile; a last column that does not pair up stands
-// between them, and places big enough to reach over several columns meet in every tile. A place
-// of its own, set first, stands among them.
+// turn; a last column that does not pair up stands between them, and places big enough to reach
+// over several columns overlap. A place of its own, set first, stands among them.
 TEST(CanvasFastPath, PlacesAtRegularStepsOverLikeColumnsMatchPlainQPainter)
 {
     struct Case {

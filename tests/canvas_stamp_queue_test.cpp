@@ -94,8 +94,8 @@ TEST(CanvasStampQueue, AColumnBesideMoreSeparateStampsThanTheQueueHoldsLeavesThe
     }
 }
 
-// Squares side by side repeat across whole bands and are filled as one tile; the column just
-// after them, which nothing draws, lies between them and one more square further on.
+// Squares side by side across whole bands; the column just after them, which nothing draws,
+// lies between them and one more square further on.
 TEST(CanvasStampQueue, TouchingSquaresAndOneJustAfterThemMatchPlainQPainter)
 {
     for (int gap : {1, 2, 5}) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
@@ -17,12 +19,6 @@ namespace {
 // A million cells of a big map live in pools; closing the map must hand their memory back.
 class FixedPool : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!TFixedPool::Pooled)
-            GTEST_SKIP() << "the sanitizer build gives every object its own chunk";
-    }
-
     std::vector<void*> take(TFixedPool& pool, std::size_t count)
     {
         std::vector<void*> slots;
@@ -206,6 +202,33 @@ TEST_F(FixedPool, RoomThatCannotBeHadOrBroughtInLeavesSlotsComingAsBefore)
         release(pool, more);
         EXPECT_EQ(pool.Reserved(), 0u);
     }
+}
+
+// A slot given back, and the rest of a block not yet handed out, is poisoned, in a small block
+// and in a reserved one, so that the address sanitizer catches a use after release.
+TEST_F(FixedPool, SlotsNotHandedOutArePoisonedUnderTheAddressSanitizer)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "only the sanitizer build keeps poison";
+#else
+    for (std::size_t reserve : {std::size_t(0), std::size_t(200000)}) {
+        SCOPED_TRACE(reserve ? "a reserved block" : "a small block");
+        TFixedPool pool(24);
+        pool.Reserve(reserve);
+        std::vector<void*> slots = take(pool, 3);
+        for (void* p : slots)
+            EXPECT_FALSE(__asan_region_is_poisoned(p, 24));
+        void* released = slots[1];
+        pool.Release(released, 24);
+        EXPECT_EQ(__asan_address_is_poisoned(released), 1);
+        EXPECT_DEATH(*static_cast<volatile char*>(released) = 1, "use-after-poison");
+        const char* after = std::max(static_cast<char*>(slots[0]), static_cast<char*>(slots[2])) + 24;
+        EXPECT_EQ(__asan_address_is_poisoned(after), 1);
+        EXPECT_EQ(pool.Allocate(24), released);
+        EXPECT_FALSE(__asan_region_is_poisoned(released, 24));
+        release(pool, slots);
+    }
+#endif
 }
 
 } // namespace

@@ -33,8 +33,7 @@ TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
 
 } // namespace
 
-void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pieces, qsizetype stride, int width,
-                         int height)
+void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pieces, qsizetype stride, int height)
 {
     const std::size_t all = (std::size_t(std::max(height, 0)) + kRows - 1) / kRows;
     // A picture of a few bands is copied by the drawing thread alone.
@@ -44,7 +43,7 @@ void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pie
         if (!lane)
             lane = std::make_unique<Lane>();
         lane->pieces.Reset(pieces);
-        lane->painter.SetSize(stride, width, height, kRows);
+        lane->painter.SetStride(stride);
     }
     order_.Reset(entries);
     first_.assign(bands + 1, 0);
@@ -136,12 +135,11 @@ void TBandLists::paint(int b, Lane& lane)
     for (std::uint32_t k = from; k < to; ++k) {
         lane.pieces[n++] = partIn(copies_[order_[k]], top, bottom);
         if (n == lane.pieces.size()) {
-            lane.painter.Paint(bits_, top, kRows, lane.pieces.data(), n, inks_);
+            lane.painter.Paint(bits_, top, bottom, lane.pieces.data(), n, inks_);
             n = 0;
         }
     }
-    lane.painter.Paint(bits_, top, kRows, lane.pieces.data(), n, inks_);
+    lane.painter.Paint(bits_, top, bottom, lane.pieces.data(), n, inks_);
     if (blank_->Blank())
-        blank_->Whiten(bits_, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)], lane.painter.Filled(),
-                       lane.painter.FilledCount());
+        blank_->Whiten(bits_, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
 }

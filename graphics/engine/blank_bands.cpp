@@ -61,29 +61,18 @@ void TBlankBands::unzero(std::uint32_t* bits, int band, std::int32_t from, std::
     }
 }
 
-void TBlankBands::Whiten(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to,
-                         const TBandPainter::Span* filled, std::size_t count)
+void TBlankBands::Whiten(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to)
 {
-    // New columns are searched for zeros, leaving out the spans filled whole.
-    auto search = [&](std::int32_t a, std::int32_t b) {
-        for (std::size_t i = 0; i < count && a < b; ++i) {
-            if (filled[i].to <= a || filled[i].from >= b)
-                continue;
-            unzero(bits, band, a, filled[i].from);
-            a = filled[i].to;
-        }
-        unzero(bits, band, a, b);
-    };
     std::int32_t& lo = lo_[std::size_t(band)];
     std::int32_t& hi = hi_[std::size_t(band)];
     if (lo >= hi) {
-        search(from, to);
+        unzero(bits, band, from, to);
         lo = from;
         hi = to;
         return;
     }
-    search(from, std::min(to, lo));
-    search(std::max(from, hi), to);
+    unzero(bits, band, from, std::min(to, lo));
+    unzero(bits, band, std::max(from, hi), to);
     if (to < lo)
         fill(bits, band, to, lo);
     if (from > hi)

@@ -1,25 +1,20 @@
 #pragma once
 
-#include "graphics/engine/band_painter.h"
-
 #include <QImage>
 #include <cstdint>
 #include <vector>
 
 // The bands of rows of a blank picture, whose pixels start zero and are to read white, and
-// which of their columns are final. No stamp pixel is zero (all are opaque): once a band's
-// stamps are in, what is still zero among the new columns they reach was never drawn and turns
-// white while those rows are in the cache. The final columns of a band stay one run, widened to
-// take these and any gap between.
+// which of their columns are final. Once a band's stamps are in, what is still zero among the
+// new columns they reach was never drawn (docs/drawing.md) and turns white while those rows are
+// fresh. The final columns of a band stay one run, widened to take these and any gap between.
 class TBlankBands {
 public:
     // A picture of that many pixels a row and rows, in bands of rows rows; none when blank is false.
     void Start(bool blank, qsizetype stride, int width, int height, int rows);
     bool Blank() const { return blank_; }
-    // After a band's stamps are in: columns from .. to - 1 were reached, and the filled spans
-    // hold no zero.
-    void Whiten(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to, const TBandPainter::Span* filled,
-                std::size_t count);
+    // After a band's stamps are in: columns from .. to - 1 were reached.
+    void Whiten(std::uint32_t* bits, int band, std::int32_t from, std::int32_t to);
     // Makes the rest of every band white; the picture is no longer blank.
     void Finish(std::uint32_t* bits);
 

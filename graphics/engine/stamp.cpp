@@ -90,7 +90,6 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
             stamp.addRun(std::int32_t(x + ox), std::int32_t(y + oy), end - x, inkOf(row[x]));
             x = end;
         }
-        stamp.addChunks(row, w, std::int32_t(ox), std::int32_t(y + oy));
     }
     if (stamp.Empty())
         stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
@@ -118,29 +117,9 @@ void TStamp::addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink i
     bottom = std::max(bottom, dy + 1);
 }
 
-// A row of the image, whose column 0 lies dx from the first corner, as chunks.
-void TStamp::addChunks(const QRgb* row, int width, std::int32_t dx, std::int32_t dy)
-{
-    for (int x = 0; x < width;) {
-        if (qAlpha(row[x]) == 0) {
-            ++x;
-            continue;
-        }
-        Chunk chunk{0, dx + x, dy, 0, 0};
-        for (int i = 0; i < 16 && x + i < width; ++i)
-            if (qAlpha(row[x + i]) != 0) {
-                chunk.drawn |= std::uint16_t(1u << i);
-                if (inkOf(row[x + i]) == kPen)
-                    chunk.pen |= std::uint16_t(1u << i);
-            }
-        chunks.push_back(chunk);
-        x += 16;
-    }
-}
-
 namespace {
 
-// Moves and chunks come row by row, so each row's first is counted and summed up.
+// Moves come row by row, so each row's first is counted and summed up.
 template <class Step>
 void indexOf(std::vector<Step>& steps, std::vector<std::uint32_t>& rows, std::int32_t top, std::int32_t bottom)
 {
@@ -159,7 +138,6 @@ void TStamp::indexRows()
     indexOf(octets, octet_row, top, bottom);
     indexOf(quads, quad_row, top, bottom);
     indexOf(singles, single_row, top, bottom);
-    indexOf(chunks, chunk_row, top, bottom);
 }
 
 void TStamp::SetStride(qsizetype stride)
@@ -167,6 +145,4 @@ void TStamp::SetStride(qsizetype stride)
     for (auto* moves : {&octets, &quads, &singles})
         for (Move& move : *moves)
             move.pos = qsizetype(move.dy) * stride + move.dx;
-    for (Chunk& chunk : chunks)
-        chunk.pos = qsizetype(chunk.dy) * stride + chunk.dx;
 }

@@ -29,19 +29,10 @@ public:
         std::int32_t dx, dy, ink;
     };
 
-    // The same pixels as pieces of a row of up to sixteen from a column: which of them are drawn
-    // and which of those take the pen, for processors that store sixteen pixels under a mask.
-    struct Chunk {
-        qsizetype pos;
-        std::int32_t dx, dy;
-        std::uint16_t drawn, pen;
-    };
-
     std::vector<Move> octets, quads, singles;
-    std::vector<Chunk> chunks;
     // quad_row[r - top] is the first quad of row r, quad_row[bottom - top] the end; likewise
-    // octet_row, single_row and chunk_row.
-    std::vector<std::uint32_t> octet_row, quad_row, single_row, chunk_row;
+    // octet_row and single_row.
+    std::vector<std::uint32_t> octet_row, quad_row, single_row;
     // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     // The box of the corners, right and bottom excluded: the part a drawing tells its owner of.
@@ -61,7 +52,6 @@ public:
 
 private:
     void addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink);
-    void addChunks(const QRgb* row, int width, std::int32_t dx, std::int32_t dy);
     void indexRows();
 };
 

@@ -49,7 +49,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     pending_.Reset(room);
     inks_.Reset(room);
     lists_.SetSize(std::max(3 * room, bandRoom * kEntriesPerBand), bandRoom, std::min<std::size_t>(room, kPieces),
-                   stride_, width, height);
+                   stride_, height);
     band_lo_ = 0;
     band_hi_ = -1;
 
@@ -84,16 +84,6 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     return cut && place(*cut, x0, y0);
 }
 
-bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
-
-bool TStampEngine::DrawRecoloured(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y)
-{
-    if (!again_)
-        return false;
-    setInks(pen, brush);
-    return place(*again_, x, y);
-}
-
 int TStampEngine::DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies,
                              int step, const TColor* pens, const TColor* brushes)
 {
@@ -105,7 +95,7 @@ int TStampEngine::DrawColumn(const TPen& pen, const TBrush& brush, const TPoint*
     firstBrush.Color = brushes[0];
     if (!Draw(first, firstBrush, points, count))
         return 0;
-    if (copies > 1 && lengthenBy(pen, brush, points[0].y, copies - 1, step, pens + 1, brushes + 1))
+    if (copies > 1 && lengthenBy(pen, brush, points[0].x, points[0].y, copies - 1, step, pens + 1, brushes + 1))
         return copies;
     for (int k = 1; k < copies; ++k) {
         ink_ = inks(pen, brush, pens[k], brushes[k]);
@@ -120,7 +110,7 @@ TInks TStampEngine::inks(const TPen& pen, const TBrush& brush, TColor penColour,
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
     const TColor penInk = pen.Mode == pmBlack ? clBlack : pen.Mode == pmWhite ? clWhite : penColour;
     const TInks out{{penShows ? ColorToRgb(penInk) : 0, brushShows ? ColorToRgb(brushColour) : 0}};
-    // A blank picture's zero means not drawn, so no ink that shows may be zero.
+    // No stamp pixel is zero (docs/drawing.md).
     TESSARK_CHECK((!penShows || out.ink[TStamp::kPen] != 0) && (!brushShows || out.ink[TStamp::kBrush] != 0));
     return out;
 }
@@ -128,15 +118,18 @@ TInks TStampEngine::inks(const TPen& pen, const TBrush& brush, TColor penColour,
 // The copies after the last Draw's, all of them at once onto its run, when they go straight
 // below it inside the picture and the queue has room for them all; false, with nothing done,
 // otherwise.
-bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t y, int copies, int step,
-                              const TColor* pens, const TColor* brushes)
+bool TStampEngine::lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y, int copies,
+                              int step, const TColor* pens, const TColor* brushes)
 {
     if (!again_ || count_ == 0 || step <= 0 || step > kMaxSide)
         return false;
     TStampCopy& last = pending_[count_ - 1];
     const std::int64_t lastY = last.y + std::int64_t(last.count - 1) * last.step;
     const std::int64_t endY = y + std::int64_t(copies) * step;
-    if (last.stamp != again_ || lastY != y || (last.count > 1 && last.step != step) || endY + again_->bottom > height_)
+    // The last copy waiting is the first Draw's only if it lies there: one drawn wholly outside
+    // the picture waits nowhere.
+    if (last.stamp != again_ || last.x != x || lastY != y || (last.count > 1 && last.step != step)
+        || endY + again_->bottom > height_)
         return false;
     const int b1 = int((endY + again_->bottom - 1) >> kBandShift);
     const std::size_t spans = std::size_t(b1 - run_band_);

@@ -20,9 +20,9 @@
 // once and copied in the colours of every later polygon of that shape; one across an edge of
 // the picture has a stamp of what QPainter draws of it there. Copies wait in a queue whose room
 // is taken when the picture is set, like copies straight below each other as one run; a full
-// queue is copied out, band by band of rows, by several threads when it is big. A blank picture reads white: what the stamps leave
-// of a band turns white as they are copied into it, the rest of the picture when the waiting
-// copies are finished.
+// queue is copied out, band by band of rows, by several threads when it is big. A blank
+// picture reads white: what the stamps leave of a band turns white as they are copied into it,
+// the rest of the picture when the waiting copies are finished (docs/drawing.md).
 class TStampEngine {
 public:
     TStampEngine();
@@ -35,31 +35,11 @@ public:
     // patterns, too many corners, too large a shape): the caller draws it, after Finish.
     // Otherwise it is drawn, or waits to be.
     bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count);
-    // The stamp and colours of the last Draw, with its first corner at (x, y); false when that
-    // Draw found no stamp, when anything was finished since, or when this one is not for stamps
-    // either.
-    bool DrawAgain(std::int64_t x, std::int64_t y);
-    // DrawAgain in the colours of this pen and brush, whose styles, modes and widths are those
-    // of the last Draw.
-    bool DrawRecoloured(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y);
-    // DrawAgain where the stamp goes straight below the last one at its run's step, all inside
-    // the picture: the run grows by one. False, with nothing done, in any other case.
-    bool Lengthen(std::int64_t x, std::int64_t y)
-    {
-        if (!again_ || count_ == 0)
-            return false;
-        TStampCopy& last = pending_[count_ - 1];
-        if (last.stamp != again_ || last.count < 2 || last.x != x || y != run_next_ || y + again_->bottom > height_)
-            return false;
-        return grow(last, y, last.step, int((y + again_->bottom - 1) >> kBandShift));
-    }
     // Draw of the polygon copies times, each copy step rows below the one before, copy k in the
     // colours pens[k] and brushes[k] and otherwise in pen and brush; how many of the first
     // copies were drawn, 0 when not even the first was.
     int DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies, int step,
                    const TColor* pens, const TColor* brushes);
-    // The stamp of the last Draw while DrawAgain may use it, else null.
-    const TStamp* Last() const { return again_; }
     // Copies every waiting stamp and makes the rest of a blank picture white.
     void Finish();
     // Finish, then forget the picture's pixels: the bitmap may hand the picture out, and a
@@ -98,8 +78,8 @@ private:
                    const TColor* brushes);
     void inksOf(const TPen& pen, const TBrush& brush, const TColor* pens, const TColor* brushes, int n,
                 TInks* out) const;
-    bool lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t y, int copies, int step, const TColor* pens,
-                    const TColor* brushes);
+    bool lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y, int copies, int step,
+                    const TColor* pens, const TColor* brushes);
     const TStamp* recent(bool pen, bool brush, const TPoint* points, int count);
     const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut);
     void remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp);
@@ -164,7 +144,7 @@ private:
     int recent_count_ = 0;
     int last_ = 0;
     int next_recent_ = 0;
-    // The stamp and the inks of the last Draw, while DrawAgain may use them.
+    // The stamp and the inks of the last Draw, while the rest of its column may use them.
     const TStamp* again_ = nullptr;
     TInks ink_{{0, 0}};
     // Every stamp recorded, by its shape; a stamp stays where it is until the table is cleared.
