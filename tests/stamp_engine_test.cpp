@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Call { Polygon, Again, Recoloured, Column, Flush };
+enum class Call { Polygon, Column, Flush };
 
 struct Step {
     Call call;
@@ -66,8 +66,6 @@ QImage draw(const Case& c, bool fresh, Scene& scene)
         const std::vector<TPoint> at = moved(c.shape, s.x, s.y);
         switch (s.call) {
         case Call::Polygon: canvas.Polygon(at.data(), last); break;
-        case Call::Again: canvas.PolygonAgain(at.data(), last); break;
-        case Call::Recoloured: canvas.PolygonRecoloured(at.data(), last); break;
         case Call::Column: {
             std::vector<TColor> pens(std::size_t(s.copies), s.pen), fills;
             for (int k = 0; k < s.copies; ++k)
@@ -98,8 +96,8 @@ void staleInks(std::vector<Step>& steps)
 void run(std::vector<Step>& steps, TColor fill = clRed)
 {
     steps.push_back({Call::Polygon, 0, 0, clBlack, fill});
-    steps.push_back({Call::Again, 0, 8, clBlack, fill});
-    steps.push_back({Call::Again, 0, 16, clBlack, fill});
+    steps.push_back({Call::Polygon, 0, 8, clBlack, fill});
+    steps.push_back({Call::Polygon, 0, 16, clBlack, fill});
 }
 
 // Taller than the bands the engine lists at once.
@@ -118,8 +116,8 @@ const Case kCases[] = {
          std::vector<Step> s;
          staleInks(s);
          run(s);
-         s.push_back({Call::Recoloured, 0, 24, clBlack, clBlue});
-         s.push_back({Call::Recoloured, 0, 32, clBlack, clRed});
+         s.push_back({Call::Polygon, 0, 24, clBlack, clBlue});
+         s.push_back({Call::Polygon, 0, 32, clBlack, clRed});
          return s;
      }},
     {"a column going on a run in other colours", 50, 80,
@@ -148,9 +146,9 @@ const Case kCases[] = {
      [] {
          std::vector<Step> s;
          run(s);
-         s.push_back({Call::Again, 0, 29, clBlack, clRed});
-         s.push_back({Call::Again, 0, 37, clBlack, clRed});
-         s.push_back({Call::Recoloured, 0, 50, clBlack, clBlue});
+         s.push_back({Call::Polygon, 0, 29, clBlack, clRed});
+         s.push_back({Call::Polygon, 0, 37, clBlack, clRed});
+         s.push_back({Call::Polygon, 0, 50, clBlack, clBlue});
          Step column{Call::Column, 0, 63, clBlack, clYellow};
          column.copies = 3;
          column.step = 8;
@@ -161,7 +159,7 @@ const Case kCases[] = {
      [] {
          std::vector<Step> s;
          for (int k = 0; k < 3; ++k)
-             s.push_back({k == 0 ? Call::Polygon : Call::Again, 0, 40 + 8 * k, clBlack, clRed});
+             s.push_back({Call::Polygon, 0, 40 + 8 * k, clBlack, clRed});
          Step column{Call::Column, 0, -30, clBlack, clRed};
          column.copies = 10;
          column.step = 8;
@@ -172,7 +170,7 @@ const Case kCases[] = {
      [] {
          std::vector<Step> s{{Call::Polygon, 0, 2, clBlack, clRed}};
          for (int k = 1; k < 4100; ++k)
-             s.push_back({Call::Again, 0, 2 + 32 * k, clBlack, clRed});
+             s.push_back({Call::Polygon, 0, 2 + 32 * k, clBlack, clRed});
          Step column{Call::Column, 24, 3, clBlack, clLime};
          // Its last copy in the band just past those listed at once with its first.
          column.copies = 4097;
