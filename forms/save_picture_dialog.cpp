@@ -1,6 +1,7 @@
 #include "forms/save_picture_dialog.h"
 
 #include "forms/application.h"
+#include "graphics/file_system.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -11,7 +12,6 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QStringList>
-#include <unistd.h>
 
 namespace {
 
@@ -45,10 +45,7 @@ protected:
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
             const QFileInfo info(files.constFirst());
-            long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-            if (longest <= 0)
-                longest = 255;
-            if (!info.exists() && QFile::encodeName(info.fileName()).size() > longest) {
+            if (!info.exists() && !TFileSystem::NameFits(QFile::encodeName(info.absoluteFilePath()))) {
                 Application->MessageBox("Nazev souboru je prilis dlouhy", Application->Title);
                 return;
             }
