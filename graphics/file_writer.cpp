@@ -151,8 +151,9 @@ int TFileWriter::create_temporary()
 // a sweep, unable to lock it either, leaves it alone.
 bool TFileWriter::hold(int fd, const QByteArray& name)
 {
-    lock_ = ::open(name.isEmpty() ? descriptor_path(fd).constData() : name.constData(),
-                   O_RDONLY | O_CLOEXEC | (name.isEmpty() ? 0 : O_NOFOLLOW));
+    lock_ = ::open(descriptor_path(fd).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock_ < 0 && !name.isEmpty())
+        lock_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (lock_ < 0)
         return true;
     bool held = true;
