@@ -74,7 +74,7 @@ inline const TFileSystem& RefusingFileSystem::Table()
         [](int fd, const void* data, size_t size) -> ssize_t {
             if (R::write && R::written + qint64(size) > R::write_after)
                 size = size_t(std::max<qint64>(R::write_after - R::written, 0));
-            if (size == 0)
+            if (R::write && size == 0)
                 return errno = R::write, -1;
             const ssize_t n = TFileSystem::Real.write(fd, data, size);
             R::written += std::max<ssize_t>(n, 0);
