@@ -6,6 +6,7 @@
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/application.h"
+#include "graphics/memory_reserve.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,14 +32,40 @@ struct Held {
 };
 QList<Held>* held = nullptr;
 
-void hold_back(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// The display the program was told to use; empty when none.
+QByteArray display_named()
 {
-    if (type == QtFatalMsg) {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const QByteArray display = qgetenv(name); !display.isEmpty())
+            return display;
+    return qEnvironmentVariableIsSet("WAYLAND_SOCKET") ? QByteArray("WAYLAND_SOCKET") : QByteArray();
+}
+
+// Qt ends the program when its window system cannot be reached. With a display named, what Qt
+// said about it goes first, since the cause lies there.
+[[noreturn]] void no_window_system(const QString& text)
+{
+    const QByteArray display = display_named();
+    if (!display.isEmpty()) {
+        for (const Held& h : std::as_const(*held))
+            std::fprintf(stderr, "%s\n", h.text.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    }
+    if (!TMemoryReserve::RoomLeft())
+        std::fputs("Tessark nelze spustit: nedostatek pameti.\n", stderr);
+    else if (!display.isEmpty())
+        std::fprintf(stderr, "Tessark se nemohl spojit s grafickym displejem %s.\n", display.constData());
+    else
         std::fputs("Tessark potrebuje graficky displej (X11 nebo Wayland) a zadny nenasel.\n"
                    "Spustte jej v grafickem prostredi.\n",
                    stderr);
-        std::_Exit(1);
-    }
+    std::_Exit(1);
+}
+
+void hold_back(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        no_window_system(text);
     held->append({type, context.file, context.line, context.function, context.category, text});
 }
 

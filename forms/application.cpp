@@ -4,15 +4,21 @@
 #include "graphics/drawing_threads.h"
 #include "graphics/eout_of_resources.h"
 
+#include <QAccessible>
 #include <QMessageBox>
 #include <QStatusTipEvent>
 #include <QThreadPool>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <pthread.h>
+#include <semaphore.h>
+#include <vector>
 
 TApplication* Application = nullptr;
 
@@ -30,28 +36,105 @@ int& before_qt(int& argc)
     return argc;
 }
 
+// Threads Qt starts of its own later (the save dialog's file list, the band workers).
+constexpr int kSpareThreads = 2;
+
+// How many threads the system gives now, up to most, each with the stack given (0 for the
+// default one); the cause of the first refusal goes to refused.
+int threads_available(int most, std::size_t stack, int& refused)
+{
+    sem_t go;
+    ::sem_init(&go, 0, 0);
+    pthread_attr_t attributes;
+    ::pthread_attr_init(&attributes);
+    if (stack)
+        ::pthread_attr_setstacksize(&attributes, stack);
+    std::vector<pthread_t> started;
+    while (int(started.size()) < most) {
+        pthread_t thread;
+        refused = ::pthread_create(
+            &thread, &attributes,
+            [](void* gate) -> void* {
+                ::sem_wait(static_cast<sem_t*>(gate));
+                return nullptr;
+            },
+            &go);
+        if (refused != 0)
+            break;
+        started.push_back(thread);
+    }
+    for (std::size_t i = 0; i < started.size(); ++i)
+        ::sem_post(&go);
+    for (const pthread_t thread : started)
+        ::pthread_join(thread, nullptr);
+    ::pthread_attr_destroy(&attributes);
+    ::sem_destroy(&go);
+    return int(started.size());
+}
+
+// Said on standard error and, once the accessibility bridge runs, in a box: before that, the
+// box's first text would wait for the bridge's thread.
+[[noreturn]] void cannot_start(bool no_memory, bool box)
+{
+    const char* why = no_memory ? "Tessark nelze spustit: nedostatek pameti."
+                                : "Tessark nelze spustit: system nedovoli spustit dalsi vlakno (limit poctu procesu).";
+    std::fprintf(stderr, "%s\n", why);
+    if (box) {
+        try {
+            QMessageBox report(QMessageBox::NoIcon, "Tessark", QString::fromUtf8(why), QMessageBox::Ok);
+            report.setTextFormat(Qt::PlainText);
+            report.exec();
+        } catch (...) {
+            // Not even the box could be had; standard error has said it.
+        }
+    }
+    std::_Exit(1);
+}
+
+bool short_of_memory(int refused) { return refused == ENOMEM || !TMemoryReserve::RoomLeft(); }
+
 } // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(before_qt(argc), argv)
 {
     Application = this;
     new TModalWindows(this);
-    if (!TDrawingThreads::Start(*QThreadPool::globalInstance())) {
-        // The pool now waits for a thread that never came: no window could be painted.
-        std::fputs("Nedostatek pameti\n", stderr);
-        std::_Exit(1);
-    }
-    reserve_.Take();
+    // A thread as Qt's D-Bus connection starts it, with the default stack.
+    int refused = 0;
+    if (threads_available(1, 0, refused) == 0)
+        cannot_start(short_of_memory(refused), false);
+    // The accessibility bridge starts its D-Bus thread now, while one can be had; started by the
+    // first text of a box later, it would wait for ever for a thread the system refuses.
+    (void)QAccessible::isActive();
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    // The drawing's threads have stacks of half a megabyte.
+    const int available = threads_available(pool.maxThreadCount() + kSpareThreads, 512 * 1024, refused);
+    if (available == 0)
+        cannot_start(short_of_memory(refused), true);
+    pool.setMaxThreadCount(std::clamp(available - kSpareThreads, 1, pool.maxThreadCount()));
+    // The pool would wait for a thread that never came: no window could be painted.
+    if (!TDrawingThreads::Start(pool))
+        cannot_start(short_of_memory(0), true);
     // A file size limit then fails the write (EFBIG), which is reported, instead of ending the
     // program with every map in it.
     std::signal(SIGXFSZ, SIG_IGN);
-    out_of_memory_box_
-        = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), ToQString(out_of_memory_), QMessageBox::Ok);
-    out_of_memory_box_->setTextFormat(Qt::PlainText);
-    later_ = std::make_unique<QTimer>();
+    // Qt's making of a box does not survive a failed allocation, and a program without the room
+    // for its report could not paint a window either.
+    if (!TMemoryReserve::RoomLeft())
+        cannot_start(true, false);
+    try {
+        out_of_memory_box_
+            = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), ToQString(out_of_memory_), QMessageBox::Ok);
+        out_of_memory_box_->setTextFormat(Qt::PlainText);
+        later_ = std::make_unique<QTimer>();
+    } catch (const std::bad_alloc&) {
+        cannot_start(true, true);
+    }
     later_->setSingleShot(true);
     later_->setInterval(0);
     QObject::connect(later_.get(), &QTimer::timeout, [this] { report_later(); });
+    // Last, so that the report's box has been made with the room there was.
+    reserve_.Take();
 }
 
 TApplication::~TApplication()

@@ -1,6 +1,7 @@
 #include "forms/save_picture_dialog.h"
 
 #include "forms/application.h"
+#include "graphics/file_system.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -62,10 +63,7 @@ protected:
         const QStringList files = selectedFiles();
         if (!files.isEmpty()) {
             const QFileInfo info(files.constFirst());
-            long longest = ::pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-            if (longest <= 0)
-                longest = 255;
-            if (!info.exists() && QFile::encodeName(info.fileName()).size() > longest) {
+            if (!info.exists() && !TFileSystem::NameFits(QFile::encodeName(info.absoluteFilePath()))) {
                 Application->MessageBox("Nazev souboru je prilis dlouhy", Application->Title);
                 return;
             }

@@ -101,12 +101,12 @@ const QImage& TBitmap::Image()
     return image_;
 }
 
-void TBitmap::SaveToFile(const String& file_name)
+void TBitmap::SaveToFile(const String& file_name, const TFileSystem& system)
 {
     const QImage& image = Image();
     if (image.isNull())
         throw EInOutError("Prazdny obrazek nelze ulozit do souboru " + file_name);
-    TFileWriter file(file_name);
+    TFileWriter file(file_name, system);
     const qint64 size = TBmpWriter::FileSize(image.width(), image.height());
     if (size <= std::numeric_limits<quint32>::max())
         file.Reserve(size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/canvas.h"
+#include "graphics/file_system.h"
 #include "graphics/text.h"
 
 #include <QImage>
@@ -20,7 +21,7 @@ public:
     TCanvas* GetCanvas() { return &canvas_; }
 
     // Writes a Windows bitmap file; the old file, if any, is replaced only by the complete new one.
-    void SaveToFile(const String& file_name);
+    void SaveToFile(const String& file_name, const TFileSystem& system = TFileSystem::Real);
 
     // The picture with every drawing finished, for showing it.
     const QImage& Image();

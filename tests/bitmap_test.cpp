@@ -1,6 +1,7 @@
 #include "graphics/bitmap.h"
 
 #include "graphics/eout_of_resources.h"
+#include "graphics/memory_reserve.h"
 #include "tests/address_space.h"
 #include "tests/page_seams.h"
 
@@ -130,6 +131,37 @@ TEST(Bitmap, APictureRefusedForMemoryLeavesAnEmptyBitmapWhoseCanvasDrawsNothing)
     c->Polygon(corners, 3);
     EXPECT_EQ(c->GetPixel(15, 15), clRed);
     EXPECT_EQ(c->GetPixel(25, 25), clWhite);
+}
+
+// A picture that fits into the address space but leaves less than the reserve's room beside it
+// is refused; one that leaves that room is made.
+TEST(Bitmap, APictureThatLeavesLessThanTheReservesRoomIsRefused)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
+#endif
+    rlimit before;
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    const rlim_t now = rlim_t(address_space());
+    ASSERT_GT(now, 0u);
+    const rlimit limited{now + TMemoryReserve::kSize + (rlim_t(12) << 20), before.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    TBitmap small, big;
+    bool small_made = false, big_refused = false;
+    try {
+        // About 2 MB, then about 20 MB.
+        small.SetWidth(800);
+        small.SetHeight(600);
+        small_made = true;
+        big.SetWidth(2500);
+        big.SetHeight(2000);
+    } catch (const EOutOfResources&) {
+        big_refused = small_made;
+    }
+    ::setrlimit(RLIMIT_AS, &before);
+    EXPECT_TRUE(small_made);
+    EXPECT_TRUE(big_refused);
+    EXPECT_EQ(big.GetWidth() * big.GetHeight(), 0);
 }
 
 } // namespace

@@ -34,6 +34,8 @@ namespace {
 
 bool unnamed_files_work(const QString& dir)
 {
+    if (RefusingFileSystem::unnamed)
+        return false;
     const int fd = ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY, 0600);
     if (fd >= 0)
         ::close(fd);
@@ -41,12 +43,13 @@ bool unnamed_files_work(const QString& dir)
 }
 
 // Starts a save in a child process, for the caller to wait for or to kill.
-pid_t save_in_child(TBitmap& picture, const QString& target)
+pid_t save_in_child(TBitmap& picture, const QString& target, int saves = 1)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
         try {
-            picture.SaveToFile(FromQString(target));
+            for (int i = 0; i < saves; ++i)
+                picture.SaveToFile(FromQString(target), RefusingFileSystem::Table());
         } catch (...) {
             ::_exit(1);
         }
@@ -55,29 +58,39 @@ pid_t save_in_child(TBitmap& picture, const QString& target)
     return pid;
 }
 
-// Removes the temporary files a killed save left beside mapa.bmp and counts them; each must be
-// named after it and, where files can be unnamed, hold the whole new picture.
-int remove_leftovers(const QTemporaryDir& temp, bool unnamed, const QByteArray& whole, int kill_number)
+// The temporary files a killed save left beside mapa.bmp: at most the one of the last kill,
+// since every save removes those before it. Each is named after the picture and, where files
+// can be unnamed, holds a whole picture.
+std::set<std::string> leftovers(const QTemporaryDir& temp, bool unnamed, const QByteArray (&whole)[2], int kill)
 {
-    int left_behind = 0;
-    for (const std::string& name : entries(temp.path())) {
-        if (name == "mapa.bmp")
-            continue;
-        const QString left = temp.filePath(QString::fromStdString(name));
+    std::set<std::string> left = entries(temp.path());
+    left.erase("mapa.bmp");
+    EXPECT_LE(left.size(), 1u) << "after kill " << kill;
+    for (const std::string& name : left) {
         EXPECT_TRUE(name.starts_with("mapa.bmp.") && name.ends_with(".tmp")) << name;
         // An unnamed file is named only when whole, the moment before its rename.
         if (unnamed) {
-            EXPECT_EQ(read_all(left), whole) << "kill " << kill_number << " left a part of a picture";
+            const QByteArray bytes = read_all(temp.filePath(QString::fromStdString(name)));
+            EXPECT_TRUE(bytes == whole[0] || bytes == whole[1]) << "kill " << kill << " left a part of a picture";
         }
-        ++left_behind;
-        QFile::remove(left);
     }
-    return left_behind;
+    return left;
 }
 
+class FileWriterKill : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { RefusingFileSystem::unnamed = GetParam() ? 0 : EOPNOTSUPP; }
+    void TearDown() override { RefusingFileSystem::Reset(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, FileWriterKill, ::testing::Values(true, false), [](const auto& unnamed) {
+    return unnamed.param ? "WithUnnamedFiles" : "WithoutUnnamedFiles";
+});
+
 // A kill at any moment of a save over an existing picture leaves under its name either the
-// whole old picture or the whole new one; a leftover temporary file is named after it.
-TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
+// whole old picture or the whole new one, and beside it at most one temporary file, which the
+// next whole save removes.
+TEST_P(FileWriterKill, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
 {
     const hex_t vzor(0, 0, 12);
     TBitmap pictures[2];
@@ -122,6 +135,7 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
     std::mt19937 random(seed);
     std::uniform_int_distribution<long> delay(0, long(longest.count()) * 3 / 2);
     int ended_new = 0;
+    std::set<std::string> seen;
     constexpr int kKills = 40;
     for (int i = 0; i < kKills; ++i) {
         const pid_t pid = save_in_child(pictures[1 - holds], target);
@@ -136,10 +150,40 @@ TEST(FileWriter, SaveKilledAtRandomMomentsLeavesTheWholeOldOrTheWholeNewPicture)
             ++ended_new;
             holds = 1 - holds;
         }
-        left_behind += remove_leftovers(temp, unnamed, bytes[1 - holds], i);
+        for (const std::string& name : leftovers(temp, unnamed, bytes, i))
+            left_behind += seen.insert(name).second;
     }
+    const pid_t pid = save_in_child(pictures[1 - holds], target);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
+    EXPECT_EQ(read_all(target), bytes[1 - holds]);
     RecordProperty("kills_after_the_rename", ended_new);
     RecordProperty("kills_leaving_a_file", left_behind);
+}
+
+// Saves of one name at once never take each other's temporary file for a leftover: each holds
+// its own locked while it is written.
+TEST_P(FileWriterKill, SavesOfOneNameAtOnceAllSucceed)
+{
+    TBitmap picture;
+    picture.SetWidth(1500);
+    picture.SetHeight(1000);
+    QTemporaryDir temp;
+    const QString target = temp.filePath("mapa.bmp");
+    picture.SaveToFile(FromQString(target));
+    const QByteArray whole = read_all(target);
+    pid_t children[3];
+    for (pid_t& child : children)
+        child = save_in_child(picture, target, 15);
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+    }
+    EXPECT_EQ(read_all(target), whole);
+    EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
 }
 
 // Without a writable folder the old file itself is overwritten, so a kill in the middle leaves

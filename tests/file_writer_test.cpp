@@ -39,79 +39,6 @@ unsigned mode_of(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// How a save ends in a child process: what the save threw ("" when it saved), or how the
-// process itself ended when it did not get that far.
-struct ChildEnd {
-    bool exited = false;
-    int signal = 0;
-    std::string thrown;
-};
-
-// Runs body in a child process, as the user nobody when we are root (a plain user meets the
-// same refusals as itself), with the file size limit in bytes when one is given.
-ChildEnd in_child(const std::function<void()>& body, bool as_user, rlim_t file_limit = RLIM_INFINITY)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(out[0]);
-        bool ready = true;
-        if (as_user && ::geteuid() == 0)
-            ready = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-        if (file_limit != RLIM_INFINITY) {
-            const rlimit limit{file_limit, file_limit};
-            ready = ready && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        }
-        std::string thrown = ready ? "" : "(child not set up)";
-        if (ready) {
-            try {
-                body();
-            } catch (const std::exception& e) {
-                thrown = std::string("!") + e.what();
-            }
-        }
-        (void)!::write(out[1], thrown.data(), thrown.size());
-        ::_exit(0);
-    }
-    ::close(out[1]);
-    ChildEnd end;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        end.thrown.append(buffer, std::size_t(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    end.exited = WIFEXITED(status);
-    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    if (!end.thrown.empty() && end.thrown[0] == '!')
-        end.thrown.erase(0, 1);
-    return end;
-}
-
-// A small tmpfs where root may mount one; otherwise the device fills up through the test seam.
-class FullDevice {
-public:
-    explicit FullDevice(const QString& where) : path_(QFile::encodeName(where))
-    {
-        ::mkdir(path_.constData(), 0777);
-        mounted_ = ::mount("tmpfs", path_.constData(), "tmpfs", 0, "size=1m,mode=0777") == 0;
-        if (!mounted_)
-            TFileWriter::FaultsForTest = {ENOSPC, 512 * 1024, 0};
-    }
-    ~FullDevice()
-    {
-        if (mounted_)
-            ::umount2(path_.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-
-private:
-    QByteArray path_;
-    bool mounted_ = false;
-};
-
 enum class Run { Here, AsUser, FileLimit, AsUserWithFileLimit };
 
 struct FaultCase {
@@ -152,7 +79,7 @@ protected:
         delete picture;
         picture = nullptr;
     }
-    void TearDown() override { TFileWriter::FaultsForTest = {}; }
+    void TearDown() override { RefusingFileSystem::Reset(); }
 
     // Saves under the fault and checks the report, the folder and the holder's bytes and mode.
     static void expect_fault_handled(const FaultCase& c, unsigned new_mode);
@@ -197,10 +124,43 @@ std::vector<FaultCase> fault_cases(const QString& long_name)
         {"the rename refused",
          [](const QString& d, const QByteArray& old) {
              write_all(d + "/mapa.bmp", old);
-             TFileWriter::FaultsForTest.rename = EIO;
+             RefusingFileSystem::rename = EIO;
              return QString("mapa.bmp");
          },
-         Run::Here, EIO, std::strerror(EIO), "nelze zapsat", "mapa.bmp", 0},
+         Run::Here, EIO, "chyba vstupu nebo vystupu zarizeni", "nelze zapsat", "mapa.bmp", 0},
+        // A sticky folder lets only the owner replace a file; as root the refusal is the seam's.
+        {"the rename refused over a writable file",
+         [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0646);
+             RefusingFileSystem::rename = EPERM;
+             return QString("mapa.bmp");
+         },
+         Run::Here, 0, "", "", "mapa.bmp", 0646},
+        {"another user's writable file in a sticky folder",
+         [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chmod(QFile::encodeName(d + "/mapa.bmp").constData(), 0666);
+             ::chmod(QFile::encodeName(d).constData(), 01777);
+             return QString("mapa.bmp");
+         },
+         Run::AsUser, 0, "", "", "mapa.bmp", 0666},
+        // FAT keeps no modes or owners: FUSE answers ENOSYS, the kernel's vfat EPERM.
+        {"a file system that keeps no mode or owner, over an existing file",
+         [](const QString& d, const QByteArray& old) {
+             write_all(d + "/mapa.bmp", old);
+             ::chown(QFile::encodeName(d + "/mapa.bmp").constData(), kNobody, kNobody);
+             RefusingFileSystem::fchmod = ENOSYS;
+             RefusingFileSystem::fchown = EPERM;
+             return QString("mapa.bmp");
+         },
+         Run::Here, 0, "", "", "mapa.bmp", 0600},
+        {"a file system that keeps no mode, a new file",
+         [](const QString&, const QByteArray&) {
+             RefusingFileSystem::fchmod = EPERM;
+             return QString("nova.bmp");
+         },
+         Run::Here, 0, "", "", "nova.bmp", 0600},
         {"a full device",
          [](const QString& d, const QByteArray& old) {
              write_all(d + "/plny/mapa.bmp", old);
@@ -219,6 +179,15 @@ std::vector<FaultCase> fault_cases(const QString& long_name)
          [&](const QString& d, const QByteArray& old) {
              write_all(d + "/" + long_name, old);
              return long_name;
+         },
+         Run::Here, 0, "", "", "", 0},
+        {"a 255 character name", [](const QString&, const QByteArray&) { return QString(251, 'n') + ".bmp"; },
+         Run::Here, 0, "", "", "", 0},
+        {"a 255 character name over an existing file on a file system without unnamed files",
+         [](const QString& d, const QByteArray& old) {
+             write_all(d + "/" + QString(251, 'n') + ".bmp", old);
+             RefusingFileSystem::unnamed = EOPNOTSUPP;
+             return QString(251, 'n') + ".bmp";
          },
          Run::Here, 0, "", "", "", 0},
         {"through a link",
@@ -275,7 +244,20 @@ std::vector<FaultCase> fault_cases(const QString& long_name)
              ::mkfifo(QFile::encodeName(d + "/roura.bmp").constData(), 0644);
              return QString("roura.bmp");
          },
-         Run::Here, ENXIO, std::strerror(ENXIO), "nelze zapsat", "", 0},
+         Run::Here, ENXIO, "zarizeni neexistuje nebo z nej nikdo necte", "nelze zapsat", "", 0},
+        {"a loop of links",
+         [](const QString& d, const QByteArray&) {
+             QFile::link("b.bmp", d + "/a.bmp");
+             QFile::link("a.bmp", d + "/b.bmp");
+             return QString("a.bmp");
+         },
+         Run::Here, ELOOP, "odkazy tvori smycku", "nelze vytvorit", "", 0},
+        {"a path through a file",
+         [](const QString& d, const QByteArray& old) {
+             write_all(d + "/soubor.bmp", old);
+             return QString("soubor.bmp/mapa.bmp");
+         },
+         Run::Here, ENOTDIR, "cast cesty neni slozka", "nelze vytvorit", "soubor.bmp", 0},
         {"a folder as the target",
          [](const QString& d, const QByteArray&) {
              QDir(d).mkdir("slozka.bmp");
@@ -301,7 +283,7 @@ void FileWriterTest::expect_fault_handled(const FaultCase& c, unsigned new_mode)
     const QString folder = QFileInfo(dir + "/" + name).absolutePath();
     const std::set<std::string> before = entries(folder);
 
-    const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name)); };
+    const auto save = [&] { picture->SaveToFile(FromQString(dir + "/" + name), RefusingFileSystem::Table()); };
     const ChildEnd end = run_save(save, c.run);
     ::chmod(QFile::encodeName(dir).constData(), 0777);
     ::chmod(QFile::encodeName(dir + "/plny").constData(), 0777);
@@ -327,7 +309,7 @@ void FileWriterTest::expect_fault_handled(const FaultCase& c, unsigned new_mode)
     if (QString(c.what) == "through a link") {
         EXPECT_TRUE(QFileInfo(dir + "/odkaz.bmp").isSymLink());
     }
-    TFileWriter::FaultsForTest = {};
+    RefusingFileSystem::Reset();
 }
 
 void FileWriterTest::expect_root_keeps_owner_and_mode()
@@ -375,35 +357,6 @@ TEST_F(FileWriterTest, EmptyPictureIsRefusedBeforeAnyFileIsTouched)
     EXPECT_THROW(empty.SaveToFile(FromQString(path)), EInOutError);
     EXPECT_EQ(read_all(path), "old");
     EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
-}
-
-// Each common cause of a failed save is named in the program's language, the rest as the system
-// says it.
-TEST_F(FileWriterTest, FailedSaveNamesItsCause)
-{
-    const struct {
-        int error;
-        const char* why;
-    } causes[] = {
-        {ENOSPC, "na disku neni misto"}, {EFBIG, "soubor by byl prilis velky"},
-        {EACCES, "pristup odepren"},     {EROFS, "system souboru je jen pro cteni"},
-        {ENOENT, "slozka neexistuje"},   {ENAMETOOLONG, "nazev je prilis dlouhy"},
-        {EISDIR, "je to slozka"},        {EIO, std::strerror(EIO)},
-    };
-    QTemporaryDir temp;
-    const String name = FromQString(temp.filePath("mapa.bmp"));
-    for (const auto& c : causes) {
-        SCOPED_TRACE(c.why);
-        TFileWriter::FaultsForTest = {c.error, 0, 0};
-        try {
-            picture->SaveToFile(name);
-            ADD_FAILURE() << "saved";
-        } catch (const EInOutError& e) {
-            EXPECT_EQ(e.Message, "Do souboru " + name + " nelze zapsat: " + c.why);
-        }
-    }
-    TFileWriter::FaultsForTest = {};
-    EXPECT_EQ(entries(temp.path()), std::set<std::string>{});
 }
 
 } // namespace

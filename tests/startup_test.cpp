@@ -19,7 +19,11 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <grp.h>
 #include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +129,85 @@ TEST(Startup, WithoutADisplayTheProgramSaysSoInCzechAndEndsWithStatusOne)
               "Tessark potrebuje graficky displej (X11 nebo Wayland) a zadny nenasel.\n"
               "Spustte jej v grafickem prostredi.\n");
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+// Whether a user other than the owner may run the program: every folder on its way is searchable.
+bool others_may_run(const QString& program)
+{
+    for (QFileInfo at(program); !at.isRoot(); at = QFileInfo(at.absolutePath()))
+        if (!(at.permissions() & QFile::ExeOther))
+            return false;
+    return true;
+}
+
+// Where the program cannot start it says why in Czech and ends with status 1, never waiting for
+// a thread or a display that cannot come.
+TEST(Startup, WhereTheProgramCannotStartItSaysTrulyWhy)
+{
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer's shadow memory cannot live under an address space limit.
+    constexpr bool kMemoryLimitWorks = false;
+#else
+    constexpr bool kMemoryLimitWorks = true;
+#endif
+    const struct {
+        const char* what;
+        // Run in the child before the program: 0 when it is set up.
+        int (*limit)();
+        const char* display;
+        const char* last_line;
+    } cases[] = {
+        // Root's own threads are not counted, so the program runs as nobody there.
+        {"no threads",
+         [] {
+             if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                 return 1;
+             const rlimit one{1, 1};
+             return ::setrlimit(RLIMIT_NPROC, &one);
+         },
+         nullptr, "Tessark nelze spustit: system nedovoli spustit dalsi vlakno (limit poctu procesu)."},
+        {"no memory",
+         [] {
+             const rlimit little{rlim_t(120) << 20, rlim_t(120) << 20};
+             return ::setrlimit(RLIMIT_AS, &little);
+         },
+         nullptr, "Tessark nelze spustit: nedostatek pameti."},
+        {"a display that cannot be reached", [] { return 0; }, ":9999",
+         "Tessark se nemohl spojit s grafickym displejem :9999."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QString(c.what) == "no memory" && !kMemoryLimitWorks)
+            continue;
+        if (QString(c.what) == "no threads" && ::geteuid() == 0 && !others_may_run(TESSARK_PROGRAM)) {
+            RecordProperty("not_run", "no threads: the user nobody cannot reach the program");
+            continue;
+        }
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
+            environment.remove(name);
+        if (c.display) {
+            environment.insert("DISPLAY", c.display);
+            environment.insert("QT_QPA_PLATFORM", "xcb");
+        }
+        program.setProcessEnvironment(environment);
+        const auto limit = c.limit;
+        program.setChildProcessModifier([limit] {
+            if (limit() != 0)
+                ::_exit(99);
+        });
+        program.start(TESSARK_PROGRAM, QStringList());
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program waits";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "not aborted";
+        EXPECT_EQ(program.exitCode(), 1);
+        const QStringList said = QString::fromUtf8(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.constLast().toStdString(), c.last_line);
+        if (c.display) {
+            EXPECT_TRUE(said.size() > 1) << "what Qt said about the display was dropped";
+        }
+    }
 }
 
 } // namespace
