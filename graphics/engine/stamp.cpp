@@ -72,9 +72,19 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
     for (int i = 0; i < count; ++i)
         polygon.setPoint(i, int(points[i].x - left), int(points[i].y - top));
     const QImage image = drawn(pen, brush, polygon, w, h, maxX > minX || maxY > minY);
+    TStamp pixels = FromImage(image, left - points[0].x, top - points[0].y);
+    pixels.corner_left = stamp.corner_left;
+    pixels.corner_top = stamp.corner_top;
+    pixels.corner_right = stamp.corner_right;
+    pixels.corner_bottom = stamp.corner_bottom;
+    return pixels;
+}
 
+TStamp TStamp::FromImage(const QImage& image, std::int64_t ox, std::int64_t oy)
+{
     // From image pixels to positions relative to the first corner; a run is one ink.
-    const std::int64_t ox = left - points[0].x, oy = top - points[0].y;
+    TStamp stamp;
+    const int w = image.width(), h = image.height();
     stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
     stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
     for (int y = 0; y < h; ++y) {
@@ -164,6 +174,7 @@ void TStamp::indexRows()
 
 void TStamp::SetStride(qsizetype stride)
 {
+    stride_ = stride;
     for (auto* moves : {&octets, &quads, &singles})
         for (Move& move : *moves)
             move.pos = qsizetype(move.dy) * stride + move.dx;

@@ -56,10 +56,17 @@ public:
     // inside that window.
     static TStamp Record(bool pen, bool brush, const TPoint* points, int count, std::int64_t minX, std::int64_t minY,
                          std::int64_t maxX, std::int64_t maxY, const QRect* window = nullptr);
+    // The opaque pixels of an image drawn in the pen's mark colour (black) and the brush's
+    // (white), pixel (0, 0) lying (ox, oy) from the first corner.
+    static TStamp FromImage(const QImage& image, std::int64_t ox, std::int64_t oy);
     // Where each move lies in a picture of that many pixels a row.
     void SetStride(qsizetype stride);
+    // The row length SetStride last took, -1 before.
+    qsizetype Stride() const { return stride_; }
 
 private:
+    qsizetype stride_ = -1;
+
     void addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink);
     void addChunks(const QRgb* row, int width, std::int32_t dx, std::int32_t dy);
     void indexRows();

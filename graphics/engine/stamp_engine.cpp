@@ -84,6 +84,17 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     return cut && place(*cut, x0, y0);
 }
 
+bool TStampEngine::DrawKept(TStamp& stamp, std::int64_t x, std::int64_t y, const TInks& inks)
+{
+    again_ = nullptr;
+    if (width_ <= 0 || height_ <= 0)
+        return false;
+    if (stamp.Stride() != stride_)
+        stamp.SetStride(stride_);
+    ink_ = inks;
+    return place(stamp, x, y);
+}
+
 bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
 
 bool TStampEngine::DrawRecoloured(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y)

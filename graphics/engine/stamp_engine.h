@@ -58,6 +58,10 @@ public:
     // copies were drawn, 0 when not even the first was.
     int DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies, int step,
                    const TColor* pens, const TColor* brushes);
+    // A stamp the caller keeps, such as a text's, copied in these inks at (x, y); it must stay
+    // until the next Finish. False when it crosses an edge of the picture: the caller draws it,
+    // after Finish.
+    bool DrawKept(TStamp& stamp, std::int64_t x, std::int64_t y, const TInks& inks);
     // The stamp of the last Draw while DrawAgain may use it, else null.
     const TStamp* Last() const { return again_; }
     // Copies every waiting stamp and makes the rest of a blank picture white.
@@ -71,7 +75,7 @@ private:
     static constexpr int kMaxCorners = 32;
     static constexpr std::int64_t kMaxSide = 256;
     // The most stamps kept, and the shapes looked at before the table.
-    static constexpr std::size_t kMaxStamps = 4096;
+    static constexpr std::size_t kMaxStamps = std::size_t(1) << 15;
     static constexpr int kRecent = 4;
     // A band is kBand rows; the band lists cover at most kMaxBands of them at once.
     static constexpr int kBandShift = TBandLists::kShift;
