@@ -56,7 +56,7 @@ void measure(const Case& c, std::vector<Line>& lines, int fillRank, int memsetRa
         lines.push_back({memsetRank, "redraw_memset_ratio_" + c.name, set.ratio, 2});
 }
 
-// The maps users paint, always of height 8; TESSARK_BENCH_LOOK=terrain (colours, painted) measures
+// The maps users paint, always of height 8; TESSARK_BENCH_LOOK=terrain (colours, painted, places) measures
 // only that one, for a profiler.
 void painted(std::vector<Line>& lines)
 {
@@ -65,7 +65,10 @@ void painted(std::vector<Line>& lines)
         Look look;
         const char* name;
         int rank;
-    } looks[] = {{Look::kTerrain, "terrain", 110}, {Look::kColours, "colours", 120}, {Look::kPainted, "painted", 130}};
+    } looks[] = {{Look::kTerrain, "terrain", 110},
+                 {Look::kColours, "colours", 120},
+                 {Look::kPainted, "painted", 130},
+                 {Look::kLabelled, "places", 135}};
     const char* only = std::getenv("TESSARK_BENCH_LOOK");
     for (const auto& look : looks) {
         if (only && std::string(only) != look.name)
