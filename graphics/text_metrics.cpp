@@ -16,18 +16,25 @@ constexpr std::int64_t kMaxArea = std::int64_t(1) << 22;
 // whether all of it is black: a font's coloured glyphs are not one ink.
 QRect inkOf(const QImage& image, bool& black)
 {
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    const int w = image.width(), h = image.height();
+    int left = w, top = h, right = -1, bottom = -1;
     black = true;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (row[x] != 0) {
-                black &= row[x] == 0xFF000000u;
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+        int first = 0;
+        while (first < w && row[first] == 0)
+            ++first;
+        if (first == w)
+            continue;
+        int last = w - 1;
+        while (row[last] == 0)
+            --last;
+        for (int x = first; x <= last; ++x)
+            black &= row[x] == 0 || row[x] == 0xFF000000u;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -103,7 +110,7 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
                          std::max(m.bounds.Right, l + ink.width()), std::max(m.bounds.Bottom, t + ink.height()));
         if (black) {
             m.kept = true;
-            m.ink = TStamp::FromImage(image, left, top);
+            m.ink = TStamp::FromImage(image.copy(ink), left + ink.left(), top + ink.top());
         }
         return;
     }
