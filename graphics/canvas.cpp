@@ -308,7 +308,9 @@ void TCanvas::TextOut(int x, int y, const String& text)
     const bool boxed = Brush->Style != bsClear;
     if (!boxed && m.kept) {
         const TStamp& s = m.ink;
-        if (stamps_->DrawKept(m.ink, x, y, TInks{{ColorToRgb(Font->Color), 0}})) {
+        // QPainter leaves out some pixels of an underline or a strike-out line that it clips.
+        const bool cut = !(Font->Style & (fsUnderline | fsStrikeOut));
+        if (stamps_->DrawKept(m.ink, x, y, TInks{{ColorToRgb(Font->Color), 0}}, cut)) {
             if (OnChange && !s.Empty())
                 tell(std::int64_t(x) + s.left, std::int64_t(y) + s.top, std::int64_t(x) + s.right,
                      std::int64_t(y) + s.bottom);

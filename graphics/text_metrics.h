@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 // The measures of texts in one font, kept for the texts asked for lately: a map's redraw asks
@@ -48,7 +50,13 @@ private:
     // Enough for the labels of a large map; beyond it the kept texts start again.
     static constexpr std::size_t kMaxTexts = 1 << 15;
 
+    struct Text {
+        String text;
+        Measures measures;
+    };
+
     void measureInk(const QString& text, Measures& m) const;
+    Measures& measure(const String& text);
 
     bool used_ = false;
     String name_;
@@ -56,5 +64,10 @@ private:
     std::uint8_t style_ = 0;
     QFont qfont_;
     std::optional<QFontMetrics> metrics_;
-    std::unordered_map<String, Measures> texts_;
+    // The texts in the order first asked for, which stay where they are, and where each is. A
+    // redraw asks for them in the same order every time, so the one after the last asked for
+    // is tried first: it lies next in memory, where a look-up would miss the cache.
+    std::deque<Text> texts_;
+    std::unordered_map<std::string_view, std::size_t> index_;
+    std::size_t last_ = 0;
 };

@@ -172,7 +172,7 @@ void TBandPainter::SetSize(qsizetype stride, int width, int height, int band)
 void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype shift) const
 {
 #if defined(TESSARK_MASKED_STORES)
-    if (kMasked) {
+    if (kMasked && !piece.stamp->Masked()) {
         copyMasked(piece, inks_, into + shift, stride_, top_, bottom_);
         return;
     }
@@ -185,6 +185,10 @@ void TBandPainter::copy(const TStampCopy& piece, std::uint32_t* into, qsizetype 
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = into + (qsizetype(y) * stride_ + piece.x + shift);
         const QRgb* ink = inks_[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
+        if (s.Masked()) {
+            s.PutMask(at, stride_, from, to, ink[TStamp::kPen]);
+            continue;
+        }
         put<8>(at, s.octets, s.octet_row, from, to, ink);
         put<4>(at, s.quads, s.quad_row, from, to, ink);
         put<1>(at, s.singles, s.single_row, from, to, ink);

@@ -72,19 +72,9 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
     for (int i = 0; i < count; ++i)
         polygon.setPoint(i, int(points[i].x - left), int(points[i].y - top));
     const QImage image = drawn(pen, brush, polygon, w, h, maxX > minX || maxY > minY);
-    TStamp pixels = FromImage(image, left - points[0].x, top - points[0].y);
-    pixels.corner_left = stamp.corner_left;
-    pixels.corner_top = stamp.corner_top;
-    pixels.corner_right = stamp.corner_right;
-    pixels.corner_bottom = stamp.corner_bottom;
-    return pixels;
-}
 
-TStamp TStamp::FromImage(const QImage& image, std::int64_t ox, std::int64_t oy)
-{
     // From image pixels to positions relative to the first corner; a run is one ink.
-    TStamp stamp;
-    const int w = image.width(), h = image.height();
+    const std::int64_t ox = left - points[0].x, oy = top - points[0].y;
     stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
     stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
     for (int y = 0; y < h; ++y) {
@@ -107,6 +97,58 @@ TStamp TStamp::FromImage(const QImage& image, std::int64_t ox, std::int64_t oy)
     else
         stamp.indexRows();
     return stamp;
+}
+
+TStamp TStamp::MaskOf(const QImage& image, std::int32_t ox, std::int32_t oy)
+{
+    TStamp stamp;
+    int first = image.height(), last = -1, leftmost = image.width(), rightmost = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(row[x]) != 0) {
+                first = std::min(first, y);
+                last = y;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    }
+    if (last < 0)
+        return stamp;
+    stamp.left = ox + leftmost;
+    stamp.top = oy + first;
+    stamp.right = ox + rightmost + 1;
+    stamp.bottom = oy + last + 1;
+    stamp.mask_words = (rightmost - leftmost) / 64 + 1;
+    stamp.mask.assign(std::size_t(last - first + 1) * std::size_t(stamp.mask_words), 0);
+    for (int y = first; y <= last; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint64_t* words = stamp.mask.data() + std::size_t(y - first) * std::size_t(stamp.mask_words);
+        for (int x = leftmost; x <= rightmost; ++x)
+            if (qAlpha(row[x]) != 0)
+                words[(x - leftmost) / 64] |= std::uint64_t(1) << ((x - leftmost) % 64);
+    }
+    return stamp;
+}
+
+TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const
+{
+    const std::int32_t x0 = std::int32_t(std::max<std::int64_t>(l, left));
+    const std::int32_t x1 = std::int32_t(std::min<std::int64_t>(r, right));
+    const std::int32_t y0 = std::int32_t(std::max<std::int64_t>(t, top));
+    const std::int32_t y1 = std::int32_t(std::min<std::int64_t>(b, bottom));
+    TStamp cut;
+    if (x0 >= x1 || y0 >= y1)
+        return cut;
+    QImage image(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const std::uint64_t* words = mask.data() + std::size_t(y - top) * std::size_t(mask_words);
+        for (std::int32_t x = x0; x < x1; ++x)
+            if (words[(x - left) / 64] >> ((x - left) % 64) & 1)
+                image.setPixel(x - x0, y - y0, ColorToRgb(kPenMark));
+    }
+    return MaskOf(image, x0, y0);
 }
 
 void TStamp::addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink)
@@ -174,7 +216,6 @@ void TStamp::indexRows()
 
 void TStamp::SetStride(qsizetype stride)
 {
-    stride_ = stride;
     for (auto* moves : {&octets, &quads, &singles})
         for (Move& move : *moves)
             move.pos = qsizetype(move.dy) * stride + move.dx;

@@ -84,15 +84,20 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     return cut && place(*cut, x0, y0);
 }
 
-bool TStampEngine::DrawKept(TStamp& stamp, std::int64_t x, std::int64_t y, const TInks& inks)
+bool TStampEngine::DrawKept(const TStamp& stamp, std::int64_t x, std::int64_t y, const TInks& inks, bool cut)
 {
+    // Only a mask is copied without the picture's row length.
+    TESSARK_CHECK(stamp.Masked() || stamp.Empty());
     again_ = nullptr;
     if (width_ <= 0 || height_ <= 0)
         return false;
-    if (stamp.Stride() != stride_)
-        stamp.SetStride(stride_);
     ink_ = inks;
-    return place(stamp, x, y);
+    if (place(stamp, x, y))
+        return true;
+    if (!cut)
+        return false;
+    cuts_.push_back(stamp.CutMask(-x, -y, width_ - x, height_ - y));
+    return place(cuts_.back(), x, y);
 }
 
 bool TStampEngine::DrawAgain(std::int64_t x, std::int64_t y) { return again_ && place(*again_, x, y); }
@@ -380,6 +385,7 @@ void TStampEngine::Finish()
     again_ = nullptr;
     if (target_ && !target_->isNull())
         execute(true);
+    cuts_.clear();
 }
 
 void TStampEngine::Release()
