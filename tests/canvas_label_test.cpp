@@ -73,7 +73,7 @@ TEST(CanvasLabel, LabelsAcrossEveryEdgeComeOutAsDrawTextDrawsThemAndEveryChangeI
             SCOPED_TRACE(std::string(text) + " style " + std::to_string(style));
             c->Font->Style = style;
             c->Font->Color = style ? clNavy : clBlack;
-            ASSERT_EQ(c->TextBounds(text), plainBounds(text, *c->Font));
+            EXPECT_EQ(c->TextBounds(text), plainBounds(text, *c->Font));
             const TRect b = c->TextBounds(text);
             // From the ink just inside each edge to the ink just beyond it.
             std::vector<TPoint> at{{12, 12}};
@@ -167,7 +167,7 @@ TEST(CanvasLabel, MarksBeyondALabelsMeasuredBoxAreDrawnAndErased)
         map.Add({33, 30}, "\u0301x", vpravo, 10);
         const QImage& drawn = map.bmp.Image();
         for (const TPoint p : {TPoint{45, 26}, TPoint{44, 27}})
-            EXPECT_EQ(QColor(drawn.pixel(p.x, p.y)), QColor(Qt::black)) << where(p);
+            EXPECT_EQ(QColor(drawn.pixel(p.x, p.y)).name(), "#000000") << where(p);
     }
     {
         SmallMap map;
@@ -177,7 +177,7 @@ TEST(CanvasLabel, MarksBeyondALabelsMeasuredBoxAreDrawnAndErased)
         map.mapa.vymaz_objekt();
         const QImage after = map.bmp.Image();
         for (const TPoint p : {TPoint{29, 31}, TPoint{30, 32}})
-            EXPECT_EQ(QColor(after.pixel(p.x, p.y)), QColor(Qt::white)) << where(p);
+            EXPECT_EQ(QColor(after.pixel(p.x, p.y)).name(), "#ffffff") << where(p);
         EXPECT_TRUE(after == map.Redrawn());
     }
 }
