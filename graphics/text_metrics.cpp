@@ -52,41 +52,23 @@ void TTextMetrics::Use(const TFont& font)
     style_ = font.Style;
     qfont_ = font.ToQFont();
     metrics_.emplace(qfont_);
-    index_.clear();
     texts_.clear();
 }
 
 TTextMetrics::Measures& TTextMetrics::Of(const String& text)
 {
-    for (std::size_t at : {last_ + 1, last_})
-        if (at < texts_.size() && texts_[at].text == text) {
-            last_ = at;
-            return texts_[at].measures;
-        }
-    auto found = index_.find(text);
-    if (found != index_.end()) {
-        last_ = found->second;
-        return texts_[last_].measures;
-    }
-    if (Full()) {
-        index_.clear();
+    auto found = texts_.find(text);
+    if (found != texts_.end())
+        return found->second;
+    if (Full())
         texts_.clear();
-    }
-    return measure(text);
-}
-
-TTextMetrics::Measures& TTextMetrics::measure(const String& text)
-{
     const QString qtext = ToQString(text);
     Measures m;
     m.advance = metrics_->horizontalAdvance(qtext);
     m.bounds = TRect(0, 0, m.advance, metrics_->height());
     if (!text.empty())
         measureInk(qtext, m);
-    texts_.push_back(Text{text, std::move(m)});
-    last_ = texts_.size() - 1;
-    index_.emplace(texts_.back().text, last_);
-    return texts_.back().measures;
+    return texts_.emplace(text, std::move(m)).first->second;
 }
 
 // Qt's bounding boxes miss ink (marks before any letter, marks alone, a soft hyphen at the

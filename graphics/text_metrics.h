@@ -9,9 +9,7 @@
 #include <QFontMetrics>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 
 // The measures of texts in one font, kept for the texts asked for lately: a map's redraw asks
@@ -24,8 +22,8 @@ public:
         // The box of advance by line height from the top-left corner, grown to hold the ink.
         TRect bounds;
         // The pixels drawText sets in the pen's ink, relative to the top-left corner; their
-        // box is the stamp's. Without it (too large a text) only drawText itself draws it,
-        // and bounds hold the whole range of coordinates.
+        // box is the stamp's. Without it (coloured glyphs, or too large a text, whose bounds
+        // are then the whole range of coordinates) only drawText itself draws the text.
         bool kept = false;
         TStamp ink;
     };
@@ -50,13 +48,7 @@ private:
     // Enough for the labels of a large map; beyond it the kept texts start again.
     static constexpr std::size_t kMaxTexts = 1 << 15;
 
-    struct Text {
-        String text;
-        Measures measures;
-    };
-
     void measureInk(const QString& text, Measures& m) const;
-    Measures& measure(const String& text);
 
     bool used_ = false;
     String name_;
@@ -64,10 +56,6 @@ private:
     std::uint8_t style_ = 0;
     QFont qfont_;
     std::optional<QFontMetrics> metrics_;
-    // The texts in the order first asked for, which stay where they are, and where each is. A
-    // redraw asks for them in the same order every time, so the one after the last asked for
-    // is tried first: it lies next in memory, where a look-up would miss the cache.
-    std::deque<Text> texts_;
-    std::unordered_map<std::string_view, std::size_t> index_;
-    std::size_t last_ = 0;
+    // Their nodes stay where they are: waiting copies of their stamps point into them.
+    std::unordered_map<String, Measures> texts_;
 };
