@@ -102,10 +102,11 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
 TStamp TStamp::MaskOf(const QImage& image, std::int32_t ox, std::int32_t oy)
 {
     TStamp stamp;
-    int first = image.height(), last = -1, leftmost = image.width(), rightmost = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int w = image.width(), h = image.height();
+    int first = h, last = -1, leftmost = w, rightmost = -1;
+    for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < w; ++x)
             if (qAlpha(row[x]) != 0) {
                 first = std::min(first, y);
                 last = y;
