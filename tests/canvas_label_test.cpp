@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -97,6 +98,43 @@ TEST(CanvasLabel, LabelsAcrossEveryEdgeComeOutAsDrawTextDrawsThemAndEveryChangeI
                 ASSERT_EQ(where(told.Untold(white, drawn)), "-1, -1");
             }
         }
+}
+
+// Texts drawn otherwise than from a kept mask, and a font changed while copies of the last
+// font's texts still wait: each comes out as drawText draws it over what was drawn before.
+TEST(CanvasLabel, BoxedHugeAndRefontedTextsComeOutAsDrawTextDrawsThem)
+{
+    TBitmap bmp;
+    bmp.SetWidth(60);
+    bmp.SetHeight(60);
+    TCanvas* c = bmp.GetCanvas();
+    QImage expected = PlainText(60, 60, 0, 0, "", *c->Font);
+    auto plain = [&](int x, int y, const String& text, bool boxed) {
+        QPainter p(&expected);
+        const QFont qfont = c->Font->ToQFont();
+        const QFontMetrics metrics(qfont);
+        if (boxed)
+            p.fillRect(QRect(x, y, metrics.horizontalAdvance(ToQString(text)), metrics.height()),
+                       ColorToQColor(c->Brush->Color));
+        p.setFont(qfont);
+        p.setPen(ColorToQColor(c->Font->Color));
+        p.drawText(x, y + metrics.ascent(), ToQString(text));
+    };
+    c->Brush->Style = bsSolid;
+    c->Brush->Color = clYellow;
+    c->TextOut(3, 50, "Boxed \u0301x");
+    plain(3, 50, "Boxed \u0301x", true);
+    c->Brush->Style = bsClear;
+    c->TextOut(5, 5, "Aa\u0300\u0300");
+    plain(5, 5, "Aa\u0300\u0300", false);
+    c->Font->Height = -25;
+    c->Font->Color = clRed;
+    c->TextOut(2, 20, "Wj");
+    plain(2, 20, "Wj", false);
+    c->Font->Height = -3000;
+    c->TextOut(-180, -1000, "W");
+    plain(-180, -1000, "W", false);
+    EXPECT_TRUE(bmp.Image() == expected);
 }
 
 // A 1 x 1 map of height 30, as a map window holds it.
