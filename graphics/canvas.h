@@ -63,9 +63,9 @@ public:
     void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
     // Called after every drawing with the part of the picture it may have changed, so that
-    // whoever shows the picture can repaint that part. Polygons and texts drawn from stamps are told as
-    // one box, growing, until the picture is next read: one inside what was told since is not
-    // told again, so a full redraw makes a few thousand calls rather than one per cell.
+    // whoever shows the picture can repaint that part. Polygons and texts drawn from stamps are
+    // told as one box, growing, until the picture is next read: one inside what was told since
+    // is not told again, so a full redraw makes a few thousand calls rather than one per cell.
     std::function<void(const TRect& rect)> OnChange;
 
     // Used by the bitmap: the image drawn into, and the end of drawing before it is read or

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -88,6 +89,9 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
         }
         const std::int64_t left = hint.left() - room, top = hint.top() - room;
         QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+        // Qt answers a failed allocation with an empty image, which would read as a text without ink.
+        if (image.isNull())
+            throw std::bad_alloc();
         image.fill(Qt::transparent);
         {
             QPainter p(&image);
@@ -110,7 +114,10 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
                          std::max(m.bounds.Right, l + ink.width()), std::max(m.bounds.Bottom, t + ink.height()));
         if (black) {
             m.kept = true;
-            m.ink = TStamp::MaskOf(image.copy(ink), std::int32_t(left + ink.left()), std::int32_t(top + ink.top()));
+            const QImage inked = image.copy(ink);
+            if (inked.isNull())
+                throw std::bad_alloc();
+            m.ink = TStamp::MaskOf(inked, std::int32_t(left + ink.left()), std::int32_t(top + ink.top()));
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -142,6 +143,9 @@ TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int6
     if (x0 >= x1 || y0 >= y1)
         return cut;
     QImage image(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+    // Qt answers a failed allocation with an empty image, which would lose the pixels.
+    if (image.isNull())
+        throw std::bad_alloc();
     image.fill(Qt::transparent);
     for (std::int32_t y = y0; y < y1; ++y) {
         const std::uint64_t* words = mask.data() + std::size_t(y - top) * std::size_t(mask_words);
