@@ -32,6 +32,8 @@ enum class Look {
     // 30% of cells in random colours, 3,000 places at random spots, of random kinds and sizes
     // 10-60, with labels of 0-20 characters on random sides.
     kPainted,
+    // As painted, with 20,000 places.
+    kLabelled,
 };
 
 // A map in an image as the map window holds it: the image's listener hears every drawing.

@@ -59,10 +59,10 @@ String randomLabel(std::mt19937& random)
     return text;
 }
 
-void addRandomPlaces(mapa_t& mapa, int width, int height, std::mt19937& random)
+void addRandomPlaces(mapa_t& mapa, int count, int width, int height, std::mt19937& random)
 {
     const std::uint8_t sides[] = {vlevo, vpravo, nad, pod};
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const TPoint at(int(random() % std::uint32_t(width)), int(random() % std::uint32_t(height)));
         const int h = 10 + int(random() % 51), w = 10 + int(random() % 51);
         const TColor colour = random() & 0xFFFFFF;
@@ -84,7 +84,11 @@ void dress(mapa_t& mapa, Look look, int width, int height)
     case Look::kColours: colourEveryCell(mapa); break;
     case Look::kPainted:
         colourCells(mapa, 30, {}, random);
-        addRandomPlaces(mapa, width, height, random);
+        addRandomPlaces(mapa, 3000, width, height, random);
+        break;
+    case Look::kLabelled:
+        colourCells(mapa, 30, {}, random);
+        addRandomPlaces(mapa, 20000, width, height, random);
         break;
     }
 }

@@ -116,8 +116,8 @@ void oneCore(const Case& c, std::vector<Line>& lines)
     lines.push_back({136, "redraw_cpu_ratio_" + c.name + "_painted", Median(cpuAll) / Median(cpuOne), 2});
 }
 
-// The maps users paint, always of height 8; TESSARK_BENCH_LOOK=terrain (colours, painted, 1core)
-// measures only that one, for a profiler.
+// The maps users paint, always of height 8; TESSARK_BENCH_LOOK=terrain (colours, painted, places,
+// 1core) measures only that one, for a profiler.
 void painted(std::vector<Line>& lines)
 {
     const Case c{"999x999_h8", 999, 999, 8};
@@ -125,7 +125,10 @@ void painted(std::vector<Line>& lines)
         Look look;
         const char* name;
         int rank;
-    } looks[] = {{Look::kTerrain, "terrain", 110}, {Look::kColours, "colours", 120}, {Look::kPainted, "painted", 130}};
+    } looks[] = {{Look::kTerrain, "terrain", 110},
+                 {Look::kColours, "colours", 120},
+                 {Look::kPainted, "painted", 130},
+                 {Look::kLabelled, "places", 135}};
     const char* only = std::getenv("TESSARK_BENCH_LOOK");
     for (const auto& look : looks) {
         if (only && std::string(only) != look.name)

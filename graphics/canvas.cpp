@@ -84,7 +84,6 @@ QPainter* TCanvas::painter()
     stamps_->Finish();
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(target_);
-        painter_font_ = 0;
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, false);
     }
@@ -244,39 +243,55 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     changed(left, top, std::int64_t(right) + 1, std::int64_t(bottom) + 1);
 }
 
+// The waiting copies of texts' stamps point into the measures kept, so they are copied out
+// before the measures are dropped.
 TTextMetrics& TCanvas::texts()
 {
+    if (!texts_.Keeps(*Font))
+        stamps_->Finish();
     texts_.Use(*Font);
     return texts_;
+}
+
+TTextMetrics::Measures& TCanvas::measures(const String& text)
+{
+    TTextMetrics& metrics = texts();
+    if (metrics.Full())
+        stamps_->Finish();
+    return metrics.Of(text);
 }
 
 void TCanvas::TextOut(int x, int y, const String& text)
 {
     if (!drawable() || text.empty())
         return;
-    TTextMetrics& metrics = texts();
-    const TTextMetrics::Measures& m = metrics.Of(text);
-    const TRect b = m.bounds;
-    const int advance = m.advance;
+    TTextMetrics::Measures& m = measures(text);
+    const bool boxed = Brush->Style != bsClear;
+    if (!boxed && m.kept) {
+        const TStamp& s = m.ink;
+        // QPainter leaves out some pixels of an underline or a strike-out line that it clips.
+        const bool cut = !(Font->Style & (fsUnderline | fsStrikeOut));
+        if (stamps_->DrawKept(m.ink, x, y, TInks{{ColorToRgb(Font->Color), 0}}, cut)) {
+            if (OnChange && !s.Empty())
+                tell(std::int64_t(x) + s.left, std::int64_t(y) + s.top, std::int64_t(x) + s.right,
+                     std::int64_t(y) + s.bottom);
+            return;
+        }
+    }
+    // Only the ink shows of a text on a clear brush.
+    const TRect b = boxed || !m.kept ? m.bounds : TRect(m.ink.left, m.ink.top, m.ink.right, m.ink.bottom);
     const std::int64_t left = std::int64_t(x) + b.Left, top = std::int64_t(y) + b.Top;
     const std::int64_t right = std::int64_t(x) + b.Right, bottom = std::int64_t(y) + b.Bottom;
     // Text that changes nothing on the picture is skipped, which also keeps its coordinates in range.
-    if (left >= target_->width() || top >= target_->height() || right <= 0 || bottom <= 0)
+    if (b.IsEmpty() || left >= target_->width() || top >= target_->height() || right <= 0 || bottom <= 0)
         return;
     QPainter& p = *painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (Brush->Style != bsClear)
-        p.fillRect(QRect(x, y, advance, metrics.Height()), ColorToQColor(Brush->Color));
-    if (painter_font_ != metrics.Generation()) {
-        p.setFont(metrics.Font());
-        painter_font_ = metrics.Generation();
-    }
+    if (boxed)
+        p.fillRect(QRect(x, y, m.advance, texts_.Height()), ColorToQColor(Brush->Color));
+    p.setFont(texts_.Font());
     p.setPen(ColorToQColor(Font->Color));
-    // QPainter lines a laid-out text other than it lines the text itself.
-    if (Font->Style & (fsUnderline | fsStrikeOut))
-        p.drawText(x, y + metrics.Ascent(), ToQString(text));
-    else
-        p.drawStaticText(x, y, m.laid);
+    p.drawText(x, y + texts_.Ascent(), ToQString(text));
     changed(left, top, right, bottom);
 }
 
@@ -284,10 +299,10 @@ TRect TCanvas::TextBounds(const String& text)
 {
     if (text.empty())
         return TRect();
-    return texts().Of(text).bounds;
+    return measures(text).bounds;
 }
 
-int TCanvas::TextWidth(const String& text) { return text.empty() ? 0 : texts().Of(text).advance; }
+int TCanvas::TextWidth(const String& text) { return text.empty() ? 0 : measures(text).advance; }
 
 int TCanvas::TextHeight(const String& text)
 {

@@ -45,7 +45,7 @@ public:
     int TextWidth(const String& text);
     int TextHeight(const String& text);
     // What TextOut may change, relative to the text's top-left corner: its box of TextWidth by
-    // TextHeight and whatever its glyphs reach beyond that box.
+    // TextHeight and every pixel its glyphs set beyond that box.
     TRect TextBounds(const String& text);
     // Fills Left..Right-1, Top..Bottom-1 with the brush.
     void FillRect(const TRect& rect);
@@ -56,9 +56,9 @@ public:
     void CopyRect(const TRect& dest, TCanvas* canvas, const TRect& source);
 
     // Called after every drawing with the part of the picture it may have changed, so that
-    // whoever shows the picture can repaint that part. Polygons drawn from stamps are told as
-    // one box, growing, until the picture is next read: one inside what was told since is not
-    // told again, so a full redraw makes a few thousand calls rather than one per cell.
+    // whoever shows the picture can repaint that part. Polygons and texts drawn from stamps are
+    // told as one box, growing, until the picture is next read: one inside what was told since
+    // is not told again, so a full redraw makes a few thousand calls rather than one per cell.
     std::function<void(const TRect& rect)> OnChange;
 
     // Used by the bitmap: the image drawn into, and the end of drawing before it is read or
@@ -72,6 +72,7 @@ private:
     void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     std::uint32_t* pixels();
     TTextMetrics& texts();
+    TTextMetrics::Measures& measures(const String& text);
     void closeCorners(const TPoint* points, int count, bool extended);
     void tell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
@@ -84,9 +85,7 @@ private:
     TFont font_;
     QImage* target_ = nullptr;
     std::unique_ptr<QPainter> painter_;
-    // The measures of the texts drawn lately, and the generation of their font that the
-    // painter holds (0 for none).
+    // The measures of the texts drawn lately.
     TTextMetrics texts_;
-    std::uint64_t painter_font_ = 0;
     std::unique_ptr<TStampEngine> stamps_;
 };

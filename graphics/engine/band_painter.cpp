@@ -33,6 +33,10 @@ void TBandPainter::copy(std::uint32_t* bits, std::int32_t top, std::int32_t bott
         const std::size_t from = std::size_t(r0 - s.top), to = std::size_t(r1 - s.top);
         std::uint32_t* at = bits + (qsizetype(y) * stride_ + piece.x);
         const QRgb* ink = inks[piece.ink + std::uint32_t(n * piece.ink_step)].ink;
+        if (s.Masked()) {
+            s.PutMask(at, stride_, from, to, ink[TStamp::kPen]);
+            continue;
+        }
         put<8>(at, s.octets, s.octet_row, from, to, ink);
         put<4>(at, s.quads, s.quad_row, from, to, ink);
         put<1>(at, s.singles, s.single_row, from, to, ink);

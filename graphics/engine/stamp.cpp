@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <algorithm>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -96,6 +97,62 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
     else
         stamp.indexRows();
     return stamp;
+}
+
+TStamp TStamp::MaskOf(const QImage& image, std::int32_t ox, std::int32_t oy)
+{
+    TStamp stamp;
+    const int w = image.width(), h = image.height();
+    int first = h, last = -1, leftmost = w, rightmost = -1;
+    for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(row[x]) != 0) {
+                first = std::min(first, y);
+                last = y;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    }
+    if (last < 0)
+        return stamp;
+    stamp.left = ox + leftmost;
+    stamp.top = oy + first;
+    stamp.right = ox + rightmost + 1;
+    stamp.bottom = oy + last + 1;
+    stamp.mask_words = (rightmost - leftmost) / 64 + 1;
+    stamp.mask.assign(std::size_t(last - first + 1) * std::size_t(stamp.mask_words), 0);
+    for (int y = first; y <= last; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::uint64_t* words = stamp.mask.data() + std::size_t(y - first) * std::size_t(stamp.mask_words);
+        for (int x = leftmost; x <= rightmost; ++x)
+            if (qAlpha(row[x]) != 0)
+                words[(x - leftmost) / 64] |= std::uint64_t(1) << ((x - leftmost) % 64);
+    }
+    return stamp;
+}
+
+TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const
+{
+    const std::int32_t x0 = std::int32_t(std::max<std::int64_t>(l, left));
+    const std::int32_t x1 = std::int32_t(std::min<std::int64_t>(r, right));
+    const std::int32_t y0 = std::int32_t(std::max<std::int64_t>(t, top));
+    const std::int32_t y1 = std::int32_t(std::min<std::int64_t>(b, bottom));
+    TStamp cut;
+    if (x0 >= x1 || y0 >= y1)
+        return cut;
+    QImage image(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
+    // Qt answers a failed allocation with an empty image, which would lose the pixels.
+    if (image.isNull())
+        throw std::bad_alloc();
+    image.fill(Qt::transparent);
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const std::uint64_t* words = mask.data() + std::size_t(y - top) * std::size_t(mask_words);
+        for (std::int32_t x = x0; x < x1; ++x)
+            if (words[(x - left) / 64] >> ((x - left) % 64) & 1)
+                image.setPixel(x - x0, y - y0, ColorToRgb(kPenMark));
+    }
+    return MaskOf(image, x0, y0);
 }
 
 void TStamp::addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink)

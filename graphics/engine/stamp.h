@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     };
 
     std::vector<Move> octets, quads, singles;
+    // A text's pixels, all in the pen's ink, as bits instead of moves: a text's runs are a pixel
+    // or two, and a move each would cost far more than the pixel. Row r holds mask_words words
+    // from mask[(r - top) * mask_words] on; bit i of word k is column left + 64 * k + i.
+    std::vector<std::uint64_t> mask;
+    std::int32_t mask_words = 0;
     // quad_row[r - top] is the first quad of row r, quad_row[bottom - top] the end; likewise
     // octet_row and single_row.
     std::vector<std::uint32_t> octet_row, quad_row, single_row;
@@ -41,12 +47,29 @@ public:
     // Room around a shape, so that nothing QPainter draws for it is cut off.
     static constexpr int kMargin = 2;
 
-    bool Empty() const { return octets.empty() && quads.empty() && singles.empty(); }
+    bool Empty() const { return octets.empty() && quads.empty() && singles.empty() && mask.empty(); }
+    bool Masked() const { return !mask.empty(); }
     // Draws the polygon with QPainter once, with its outline and its fill where they show; min
     // and max are the box of its corners. With a window (the picture), what QPainter draws of it
     // inside that window.
     static TStamp Record(bool pen, bool brush, const TPoint* points, int count, std::int64_t minX, std::int64_t minY,
                          std::int64_t maxX, std::int64_t maxY, const QRect* window = nullptr);
+    // The opaque pixels of an image as a mask, pixel (0, 0) lying (ox, oy) from the first corner.
+    static TStamp MaskOf(const QImage& image, std::int32_t ox, std::int32_t oy);
+    // The part of a masked stamp inside left .. right - 1, top .. bottom - 1 from its first corner.
+    TStamp CutMask(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) const;
+    // Rows r0 .. r1 - 1 of a masked stamp, counted from its top, in that colour; at is its
+    // first corner in a picture of stride pixels a row.
+    void PutMask(std::uint32_t* at, qsizetype stride, std::size_t r0, std::size_t r1, QRgb colour) const
+    {
+        for (std::size_t r = r0; r < r1; ++r) {
+            std::uint32_t* row = at + (qsizetype(top) + qsizetype(r)) * stride + left;
+            const std::uint64_t* words = mask.data() + r * std::size_t(mask_words);
+            for (std::int32_t k = 0; k < mask_words; ++k)
+                for (std::uint64_t bits = words[k]; bits != 0; bits &= bits - 1)
+                    row[64 * k + std::countr_zero(bits)] = colour;
+        }
+    }
     // Where each move lies in a picture of that many pixels a row.
     void SetStride(qsizetype stride);
 

@@ -84,6 +84,22 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     return cut && place(*cut, x0, y0);
 }
 
+bool TStampEngine::DrawKept(const TStamp& stamp, std::int64_t x, std::int64_t y, const TInks& inks, bool cut)
+{
+    // Only a mask is copied without the picture's row length.
+    TESSARK_CHECK(stamp.Masked() || stamp.Empty());
+    again_ = nullptr;
+    if (width_ <= 0 || height_ <= 0)
+        return false;
+    ink_ = inks;
+    if (place(stamp, x, y))
+        return true;
+    if (!cut)
+        return false;
+    cuts_.push_back(stamp.CutMask(-x, -y, width_ - x, height_ - y));
+    return place(cuts_.back(), x, y);
+}
+
 int TStampEngine::DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies,
                              int step, const TColor* pens, const TColor* brushes)
 {
@@ -362,6 +378,7 @@ void TStampEngine::Finish()
     again_ = nullptr;
     if (target_ && !target_->isNull())
         execute(true);
+    cuts_.clear();
 }
 
 void TStampEngine::Release()

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -40,6 +41,10 @@ public:
     // copies were drawn, 0 when not even the first was.
     int DrawColumn(const TPen& pen, const TBrush& brush, const TPoint* points, int count, int copies, int step,
                    const TColor* pens, const TColor* brushes);
+    // A masked stamp the caller keeps, such as a text's, copied in these inks at (x, y); it must
+    // stay until the next Finish. Across an edge of the picture it is cut to it when cut is true;
+    // false otherwise: the caller draws it, after Finish.
+    bool DrawKept(const TStamp& stamp, std::int64_t x, std::int64_t y, const TInks& inks, bool cut);
     // Copies every waiting stamp and makes the rest of a blank picture white.
     void Finish();
     // Finish, then forget the picture's pixels: the bitmap may hand the picture out, and a
@@ -50,8 +55,9 @@ private:
     // The most corners and the widest or tallest shape drawn from a stamp.
     static constexpr int kMaxCorners = 32;
     static constexpr std::int64_t kMaxSide = 256;
-    // The most stamps kept, and the shapes looked at before the table.
-    static constexpr std::size_t kMaxStamps = 4096;
+    // The most stamps kept, and the shapes looked at before the table. A map's places come in
+    // thousands of sizes, each a stamp, and a redraw that clears the table records them again.
+    static constexpr std::size_t kMaxStamps = std::size_t(1) << 15;
     static constexpr int kRecent = 4;
     // A band is kBand rows; the band lists cover at most kMaxBands of them at once.
     static constexpr int kBandShift = TBandLists::kShift;
@@ -149,4 +155,6 @@ private:
     TInks ink_{{0, 0}};
     // Every stamp recorded, by its shape; a stamp stays where it is until the table is cleared.
     std::unordered_map<std::u32string, TStamp> stamps_;
+    // Kept stamps cut to the picture, until the next Finish.
+    std::deque<TStamp> cuts_;
 };
