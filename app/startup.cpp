@@ -6,7 +6,7 @@
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/application.h"
-#include "graphics/memory_reserve.h"
+#include "memory/memory_reserve.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "bench/bench.h"
 
 #include "forms/form.h"
-#include "graphics/text.h"
+#include "base/text.h"
 #include "model/hex.h"
 
 #include <benchmark/benchmark.h>

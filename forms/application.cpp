@@ -1,8 +1,8 @@
 #include "forms/application.h"
 
 #include "forms/modal_windows.h"
-#include "graphics/drawing_threads.h"
-#include "graphics/eout_of_resources.h"
+#include "threads/drawing_threads.h"
+#include "base/eout_of_resources.h"
 
 #include <QAccessible>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphics/exception.h"
-#include "graphics/memory_reserve.h"
-#include "graphics/text.h"
+#include "base/exception.h"
+#include "memory/memory_reserve.h"
+#include "base/text.h"
 
 #include <QApplication>
 #include <exception>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/color.h"
+#include "base/color.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/font.h"
-#include "graphics/text.h"
+#include "base/text.h"
 
 #include <QLabel>
 

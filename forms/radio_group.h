@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/text.h"
+#include "base/text.h"
 
 #include <QGroupBox>
 #include <QList>

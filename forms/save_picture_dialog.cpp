@@ -1,7 +1,7 @@
 #include "forms/save_picture_dialog.h"
 
 #include "forms/application.h"
-#include "graphics/file_system.h"
+#include "files/file_system.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphics/brush.h"
-#include "graphics/color.h"
-#include "graphics/pen.h"
+#include "paint/brush.h"
+#include "base/color.h"
+#include "paint/pen.h"
 
 #include <QWidget>
 

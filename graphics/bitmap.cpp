@@ -1,11 +1,11 @@
 #include "graphics/bitmap.h"
 
-#include "graphics/bmp_writer.h"
-#include "graphics/ein_out_error.h"
-#include "graphics/eout_of_resources.h"
-#include "graphics/file_writer.h"
-#include "graphics/huge_pages.h"
-#include "graphics/memory_reserve.h"
+#include "files/bmp_writer.h"
+#include "base/ein_out_error.h"
+#include "base/eout_of_resources.h"
+#include "files/file_writer.h"
+#include "memory/huge_pages.h"
+#include "memory/memory_reserve.h"
 
 #include <cstdlib>
 #include <limits>

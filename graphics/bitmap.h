@@ -1,8 +1,8 @@
 #pragma once
 
 #include "graphics/canvas.h"
-#include "graphics/file_system.h"
-#include "graphics/text.h"
+#include "files/file_system.h"
+#include "base/text.h"
 
 #include <QImage>
 

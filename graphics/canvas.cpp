@@ -1,7 +1,7 @@
 #include "graphics/canvas.h"
 
-#include "graphics/corner_box.h"
-#include "graphics/qt_drawing.h"
+#include "base/corner_box.h"
+#include "paint/qt_drawing.h"
 #include "graphics/engine/stamp_engine.h"
 
 #include <QPolygon>

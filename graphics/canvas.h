@@ -1,12 +1,12 @@
 #pragma once
 
-#include "graphics/brush.h"
-#include "graphics/color.h"
+#include "paint/brush.h"
+#include "base/color.h"
 #include "graphics/font.h"
-#include "graphics/pen.h"
-#include "graphics/point.h"
-#include "graphics/rect.h"
-#include "graphics/text.h"
+#include "paint/pen.h"
+#include "base/point.h"
+#include "base/rect.h"
+#include "base/text.h"
 #include "graphics/text_metrics.h"
 
 #include <QImage>

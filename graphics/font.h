@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/color.h"
-#include "graphics/text.h"
+#include "base/color.h"
+#include "base/text.h"
 
 #include <QFont>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "graphics/engine/stamp.h"
 #include "graphics/font.h"
-#include "graphics/rect.h"
-#include "graphics/text.h"
+#include "base/rect.h"
+#include "base/text.h"
 
 #include <QFont>
 #include <QFontMetrics>

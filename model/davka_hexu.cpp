@@ -1,6 +1,6 @@
 #include "model/davka_hexu.h"
 
-#include "graphics/parallel_for.h"
+#include "threads/parallel_for.h"
 
 #include <algorithm>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/color.h"
-#include "graphics/text.h"
+#include "base/color.h"
+#include "base/text.h"
 
 // What the editing operations ask of the user. The place dialog, the hex colour dialog and the
 // warning box live in the layers above the model, which reaches them only through this face.

@@ -1,6 +1,6 @@
 #include "model/hex.h"
 
-#include "graphics/corner_box.h"
+#include "base/corner_box.h"
 
 #include <algorithm>
 #include <cmath>

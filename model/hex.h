@@ -1,11 +1,11 @@
 #pragma once
 
-#include "graphics/brush.h"
+#include "paint/brush.h"
 #include "graphics/canvas.h"
-#include "graphics/pen.h"
-#include "graphics/point.h"
-#include "graphics/pooled.h"
-#include "graphics/rect.h"
+#include "paint/pen.h"
+#include "base/point.h"
+#include "memory/pooled.h"
+#include "base/rect.h"
 
 #include <cstddef>
 #include <cstdint>

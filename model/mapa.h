@@ -8,7 +8,7 @@
 #include "model/sloupec.h"
 #include "objects/misto.h"
 #include "graphics/canvas.h"
-#include "graphics/rect.h"
+#include "base/rect.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/rect.h"
+#include "base/rect.h"
 #include "model/hex.h"
 #include "objects/misto.h"
 

@@ -3,7 +3,7 @@
 #include "model/seznam.h"
 #include "objects/misto.h"
 #include "graphics/font.h"
-#include "graphics/rect.h"
+#include "base/rect.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/pooled.h"
+#include "memory/pooled.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "objects/misto.h"
 
-#include "graphics/fixed_pool.h"
+#include "memory/fixed_pool.h"
 
 #include <algorithm>
 #include <cstdlib>

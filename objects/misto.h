@@ -1,12 +1,12 @@
 #pragma once
 
 #include "objects/obrys.h"
-#include "graphics/brush.h"
-#include "graphics/color.h"
-#include "graphics/pen.h"
-#include "graphics/pooled.h"
-#include "graphics/rect.h"
-#include "graphics/text.h"
+#include "paint/brush.h"
+#include "base/color.h"
+#include "paint/pen.h"
+#include "memory/pooled.h"
+#include "base/rect.h"
+#include "base/text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/canvas.h"
-#include "graphics/point.h"
+#include "base/point.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "graphics/engine/band_lists.h"
 
-#include "graphics/check.h"
-#include "graphics/division.h"
-#include "graphics/parallel_for.h"
+#include "base/check.h"
+#include "base/division.h"
+#include "threads/parallel_for.h"
 
 #include <algorithm>
 #include <limits>

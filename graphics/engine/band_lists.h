@@ -3,7 +3,7 @@
 #include "graphics/engine/band_painter.h"
 #include "graphics/engine/blank_bands.h"
 #include "graphics/engine/stamp.h"
-#include "graphics/huge_array.h"
+#include "memory/huge_array.h"
 
 #include <QImage>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "graphics/engine/band_painter.h"
 
-#include "graphics/check.h"
+#include "base/check.h"
 
 #include <algorithm>
 

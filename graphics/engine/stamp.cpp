@@ -1,9 +1,9 @@
 #include "graphics/engine/stamp.h"
 
-#include "graphics/brush.h"
-#include "graphics/check.h"
-#include "graphics/pen.h"
-#include "graphics/qt_drawing.h"
+#include "paint/brush.h"
+#include "base/check.h"
+#include "paint/pen.h"
+#include "paint/qt_drawing.h"
 
 #include <QPainter>
 #include <QPolygon>

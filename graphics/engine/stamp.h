@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphics/point.h"
+#include "base/point.h"
 
 #include <QImage>
 #include <QRect>

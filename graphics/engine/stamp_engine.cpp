@@ -1,7 +1,7 @@
 #include "graphics/engine/stamp_engine.h"
 
-#include "graphics/division.h"
-#include "graphics/qt_drawing.h"
+#include "base/division.h"
+#include "paint/qt_drawing.h"
 
 #include <algorithm>
 #include <cstring>

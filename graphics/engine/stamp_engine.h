@@ -1,13 +1,13 @@
 #pragma once
 
-#include "graphics/brush.h"
-#include "graphics/check.h"
+#include "paint/brush.h"
+#include "base/check.h"
 #include "graphics/engine/band_lists.h"
 #include "graphics/engine/blank_bands.h"
 #include "graphics/engine/stamp.h"
-#include "graphics/huge_array.h"
-#include "graphics/pen.h"
-#include "graphics/point.h"
+#include "memory/huge_array.h"
+#include "paint/pen.h"
+#include "base/point.h"
 
 #include <QImage>
 #include <algorithm>

@@ -1,0 +1,92 @@
+#include "graphics/canvas.h"
+
+#include "graphics/bitmap.h"
+#include "model/hex.h"
+#include "model/mapa.h"
+#include "objects/misto.h"
+#include "test_support/first_difference.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <functional>
+#include <random>
+#include <string>
+
+// Maps as users paint them: cells of one shape in many colours, and places over them. Stamps
+// follow the shapes whatever the colours, so every picture here is compared, pixel for pixel,
+// with what a plain QPainter draws for the same polygons.
+
+namespace {
+
+// Every polygon of the map in drawing order, as plain QPainter draws it, every corner of an
+// outline included.
+QImage plainPicture(const mapa_t& mapa, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    auto draw = [&p](const TPoint* points, int count, TColor pen, TColor fill) {
+        QPolygon polygon;
+        for (int i = 0; i < count; ++i)
+            polygon << QPoint(points[i].x, points[i].y);
+        p.setPen(QPen(ColorToQColor(pen), 0));
+        p.setBrush(ColorToQColor(fill));
+        p.drawPolygon(polygon);
+        if (polygon.boundingRect().width() > 1 || polygon.boundingRect().height() > 1)
+            for (const QPoint& corner : polygon)
+                p.drawPoint(corner);
+    };
+    for (auto* n = mapa.hexy.prvni; n; n = n->dalsi)
+        draw(n->objekt->vrcholy, 6, n->objekt->pero->Color, n->objekt->stetec->Color);
+    for (auto* n = mapa.mista.prvni; n; n = n->dalsi)
+        draw(n->objekt->body, n->objekt->pocet_bodu, n->objekt->pero->Color, n->objekt->stetec->Color);
+    return image;
+}
+
+TEST(CanvasColouredMap, MapsOfManyColoursMatchPlainQPainter)
+{
+    struct Look {
+        const char* name;
+        // The fill of cell i in column i / rows, row i % rows; the places' colour where any.
+        std::function<TColor(int i, int rows, std::mt19937& random)> fill;
+        bool places;
+    };
+    const TColor terrain[] = {clGreen, clOlive, clNavy, clTeal, clSilver, clYellow, clAqua, clLime};
+    const Look looks[] = {
+        {"terrain", [&](int, int, std::mt19937& r) { return r() % 10 < 3 ? terrain[r() % 8] : clWhite; }, false},
+        {"every cell its own colour", [](int i, int, std::mt19937&) { return TColor(i * 2654435761u & 0xFFFFFF); },
+         false},
+        {"a colour for each row", [](int i, int rows, std::mt19937&) { return TColor(0x102030u * (i % rows + 1)); },
+         false},
+        {"a colour for every other column",
+         [](int i, int rows, std::mt19937&) { return (i / rows) % 2 ? clYellow : clWhite; }, false},
+        {"painted", [](int, int, std::mt19937& r) { return r() % 10 < 3 ? TColor(r() & 0xFFFFFF) : clWhite; }, true},
+    };
+    for (const Look& look : looks)
+        for (int height : {4, 8, 16}) {
+            SCOPED_TRACE(std::string(look.name) + ", height " + std::to_string(height));
+            std::mt19937 random(16);
+            const hex_t vzor(0, 0, height);
+            const int rows = 24, columns = 60;
+            mapa_t mapa(nullptr, rows, columns, &vzor);
+            int i = 0;
+            for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++i)
+                n->objekt->stetec->Color = look.fill(i, rows, random);
+            const int width = mapa.sirka_v_pixelech(), heightPx = mapa.vyska_v_pixelech();
+            for (int k = 0; look.places && k < 60; ++k) {
+                const TColor colour = random() & 0xFFFFFF;
+                const TPoint at(int(random() % std::uint32_t(width)), int(random() % std::uint32_t(heightPx)));
+                mapa.mista.pridej(new misto_t(at, 4 + int(random() % 30), 4 + int(random() % 30),
+                                              random() % 2 ? vez : mesto, colour, colour, "", 0, bez_popisku));
+            }
+            TBitmap bmp;
+            bmp.SetWidth(width);
+            bmp.SetHeight(heightPx);
+            mapa.kresli(bmp.GetCanvas());
+            mapa.kresli(bmp.GetCanvas());
+            EXPECT_EQ(firstDifference(bmp.Image(), plainPicture(mapa, width, heightPx)), "");
+        }
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+#include "graphics/canvas.h"
+
+#include "model/hex.h"
+#include "model/mapa.h"
+#include "graphics/bitmap.h"
+#include "paint/qt_drawing.h"
+#include "test_support/exact_polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Canvas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bmp.SetHeight(40);
+        bmp.SetWidth(40);
+        c = bmp.GetCanvas();
+    }
+    TBitmap bmp;
+    TCanvas* c = nullptr;
+};
+
+TEST_F(Canvas, PolygonOutlinesWithOnePixelPenAndFillsInside)
+{
+    c->Pen->Color = clRed;
+    c->Brush->Color = clBlue;
+    const TPoint square[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    c->Polygon(square, 3);
+    for (auto [x, y] : {std::pair{10, 10}, {20, 20}, {15, 10}, {10, 15}, {20, 15}, {15, 20}})
+        EXPECT_EQ(c->GetPixel(x, y), clRed) << x << "," << y;
+    EXPECT_EQ(c->GetPixel(11, 11), clBlue);
+    EXPECT_EQ(c->GetPixel(19, 19), clBlue);
+    EXPECT_EQ(c->GetPixel(21, 15), clWhite);
+    EXPECT_EQ(c->GetPixel(9, 15), clWhite);
+}
+
+TEST_F(Canvas, ClearPenAndClearBrushDrawNothingOfTheirOwn)
+{
+    const TPoint square[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+    c->Pen->Style = psClear;
+    c->Brush->Style = bsClear;
+    c->Polygon(square, 3);
+    c->Rectangle(5, 5, 30, 30);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(c->GetPixel(x, y), clWhite);
+}
+
+TEST_F(Canvas, RectangleTakesCornersInAnyOrderAndDrawsBothEdges)
+{
+    for (auto [x1, y1, x2, y2] : {std::tuple{30, 8, 10, 20}, {10, 20, 30, 8}, {10, 8, 30, 20}}) {
+        c->Brush->Style = bsSolid;
+        c->Brush->Color = clWhite;
+        c->FillRect(c->GetClipRect());
+        c->Pen->Color = clBlack;
+        c->Pen->Style = psSolid;
+        c->Brush->Color = clLime;
+        c->Rectangle(x1, y1, x2, y2);
+        EXPECT_EQ(c->GetPixel(10, 8), clBlack);
+        EXPECT_EQ(c->GetPixel(30, 20), clBlack);
+        EXPECT_EQ(c->GetPixel(20, 14), clLime);
+        EXPECT_EQ(c->GetPixel(31, 20), clWhite);
+    }
+}
+
+TEST_F(Canvas, TellsItsOwnerAfterEveryDrawing)
+{
+    int calls = 0;
+    c->OnChange = [&](const TRect&) { ++calls; };
+    const TPoint tri[3] = {{1, 1}, {10, 1}, {5, 8}};
+    c->Polygon(tri, 2);
+    c->Rectangle(1, 1, 5, 5);
+    c->FillRect(TRect(0, 0, 3, 3));
+    c->TextOut(2, 2, "Ab");
+    EXPECT_EQ(calls, 4);
+    c->OnChange = nullptr;
+}
+
+// A full redraw tells its owner of a growing box, not of every cell; whatever it told covers
+// every pixel that changed, and once the picture is read a stamp inside the old box is told anew.
+TEST(CanvasOwner, AFullRedrawIsToldAsAFewGrowingBoxesThatCoverEveryChangedPixel)
+{
+    const hex_t vzor(0, 0, 12);
+    mapa_t mapa(nullptr, 40, 30, &vzor);
+    mapa.hexy.prvni_objekt()->stetec->Color = clRed; // one cell that breaks the runs
+    TBitmap bmp;
+    bmp.SetWidth(mapa.sirka_v_pixelech());
+    bmp.SetHeight(mapa.vyska_v_pixelech());
+    TCanvas* c = bmp.GetCanvas();
+    const QImage before = bmp.Image().copy();
+    std::vector<TRect> told;
+    c->OnChange = [&](const TRect& r) { told.push_back(r); };
+    mapa.kresli(c);
+    const QImage& after = bmp.Image();
+    ASSERT_FALSE(told.empty());
+    EXPECT_LT(told.size(), std::size_t(40 * 30 / 4));
+    TRect all = told.front();
+    for (const TRect& r : told)
+        all = Union(all, r);
+    int outside = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)
+                && !(x >= all.Left && x < all.Right && y >= all.Top && y < all.Bottom))
+                ++outside;
+    EXPECT_EQ(outside, 0);
+
+    told.clear();
+    mapa.hexy.posledni->objekt->kresli(c);
+    EXPECT_EQ(told.size(), 1u);
+    c->OnChange = nullptr;
+}
+
+TEST_F(Canvas, TextStartsAtItsTopLeftCornerInTheFontColour)
+{
+    c->Brush->Style = bsClear;
+    c->Font->Color = clRed;
+    c->TextOut(10, 12, "H");
+    int top = 100, left = 100, red = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (c->GetPixel(x, y) != clWhite) {
+                top = std::min(top, y);
+                left = std::min(left, x);
+                red += c->GetPixel(x, y) == clRed;
+            }
+    EXPECT_GE(top, 12);
+    EXPECT_LE(top, 12 + c->TextHeight("H") / 2);
+    EXPECT_GE(left, 10);
+    EXPECT_LE(left, 13);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(c->TextWidth("HH"), c->TextWidth("H"));
+}
+
+// Glyphs of the label font that reach beyond their box of width by line height: left of the
+// start, past the width, above the line and below it.
+const char* const kGlyphsBeyondTheirBox[] = {"J",
+                                             "\xC3\xAC" /* ì */,
+                                             "\xC6\x92" /* ƒ */,
+                                             "\xC4\x84" /* Ą */,
+                                             "\xC4\x8F" /* ď */,
+                                             "\xC3\x89" /* É */,
+                                             "\xC4\x8C" /* Č */,
+                                             "\xC5\x98" /* Ř */,
+                                             "\xC5\xBD" /* Ž */,
+                                             "\xC3\x9D" /* Ý */,
+                                             "gjpq_",
+                                             "f"};
+
+// The same text drawn with a plain QPainter, as the canvas would draw it were nothing skipped.
+QImage plainText(int w, int h, int x, int y, const String& text, TFont& font)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    const QFont qfont = font.ToQFont();
+    p.setFont(qfont);
+    p.setPen(ColorToQColor(font.Color));
+    p.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
+    return image;
+}
+
+TEST_F(Canvas, TextJustOffEveryEdgeDrawsWhatQPainterDrawsOfIt)
+{
+    c->Brush->Style = bsClear;
+    int inkOutsideTheBox = 0;
+    for (const char* text : kGlyphsBeyondTheirBox) {
+        SCOPED_TRACE(text);
+        const int w = c->TextWidth(text), h = c->TextHeight(text);
+        // Starts from just inside each edge to a line height beyond it.
+        std::vector<TPoint> at;
+        for (int d = -2; d <= h + 4; ++d) {
+            at.push_back({-w - d, 10});
+            at.push_back({40 + d - 2, 10});
+            at.push_back({10, -h - d});
+            at.push_back({10, 40 + d - 2});
+        }
+        for (const TPoint& p : at) {
+            SCOPED_TRACE(std::to_string(p.x) + ", " + std::to_string(p.y));
+            c->Brush->Style = bsSolid;
+            c->Brush->Color = clWhite;
+            c->FillRect(c->GetClipRect());
+            c->Brush->Style = bsClear;
+            c->TextOut(p.x, p.y, text);
+            const QImage plain = plainText(40, 40, p.x, p.y, text, *c->Font);
+            ASSERT_TRUE(bmp.Image() == plain);
+            const bool boxOutside = p.x + w <= 0 || p.x >= 40 || p.y + h <= 0 || p.y >= 40;
+            inkOutsideTheBox += boxOutside && plain != plainText(40, 40, -1000, -1000, text, *c->Font);
+        }
+    }
+    // Otherwise the cases above never met a glyph that draws outside its box.
+    EXPECT_GT(inkOutsideTheBox, 0);
+}
+
+TEST_F(Canvas, TextBoundsHoldEveryPixelTheTextChanges)
+{
+    c->Brush->Style = bsClear;
+    for (const char* text : kGlyphsBeyondTheirBox) {
+        SCOPED_TRACE(text);
+        const int x = 12, y = 12;
+        const QImage plain = plainText(40, 40, x, y, text, *c->Font);
+        const TRect b = c->TextBounds(text);
+        EXPECT_LE(b.Left, 0);
+        EXPECT_LE(b.Top, 0);
+        EXPECT_GE(b.Right, c->TextWidth(text));
+        EXPECT_GE(b.Bottom, c->TextHeight(text));
+        for (int py = 0; py < 40; ++py)
+            for (int px = 0; px < 40; ++px)
+                if (plain.pixel(px, py) != QColor(Qt::white).rgb()) {
+                    ASSERT_GE(px, x + b.Left);
+                    ASSERT_LT(px, x + b.Right);
+                    ASSERT_GE(py, y + b.Top);
+                    ASSERT_LT(py, y + b.Bottom);
+                }
+    }
+}
+
+// The canvas lays a text out once and draws it from that; every text and style must come out
+// as QPainter draws the text itself, at every place after the first from what was kept.
+TEST_F(Canvas, TextKeptFromAnEarlierDrawingComesOutAsQPainterDrawsIt)
+{
+    const char* const texts[] = {"AV To Wa",
+                                 "a\tb",
+                                 "a\nb",
+                                 "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D" /* Hebrew */,
+                                 "ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7" /* Arabic */,
+                                 "e\xCC\x81" /* e + acute */,
+                                 "<b>x</b> &amp;",
+                                 "  lead",
+                                 "fi ffl"};
+    const std::uint8_t styles[] = {0, fsBold, fsItalic, fsUnderline, fsStrikeOut, fsBold | fsUnderline | fsStrikeOut};
+    bmp.SetWidth(120);
+    for (std::uint8_t style : styles)
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(text) + " style " + std::to_string(style));
+            c->Font->Style = style;
+            for (const TPoint at : {TPoint{1, 5}, TPoint{-3, 22}, TPoint{117, 30}}) {
+                c->Brush->Style = bsSolid;
+                c->Brush->Color = clWhite;
+                c->FillRect(c->GetClipRect());
+                c->Brush->Style = bsClear;
+                c->TextOut(at.x, at.y, text);
+                ASSERT_TRUE(bmp.Image() == plainText(120, 40, at.x, at.y, text, *c->Font)) << at.x;
+            }
+        }
+}
+
+// The canvas keeps what it measured of a text; a font changed between two texts must change
+// both their measures and their pixels, the colour alone only the pixels.
+TEST_F(Canvas, TextAfterAChangeOfFontIsMeasuredAndDrawnInTheNewFont)
+{
+    c->Brush->Style = bsClear;
+    const struct {
+        const char* name;
+        void (*change)(TFont&);
+    } changes[] = {
+        {"size", [](TFont& f) { f.Height = -20; }},
+        {"bold", [](TFont& f) { f.Style = fsBold; }},
+        {"face", [](TFont& f) { f.Name = "DejaVu Serif"; }},
+        {"colour", [](TFont& f) { f.Color = clBlue; }},
+    };
+    for (const auto& k : changes) {
+        SCOPED_TRACE(k.name);
+        *c->Font = TFont();
+        const String text = "Wm";
+        c->TextOut(2, 2, text);
+        const TRect before = c->TextBounds(text);
+        k.change(*c->Font);
+        c->Brush->Style = bsSolid;
+        c->Brush->Color = clWhite;
+        c->FillRect(c->GetClipRect());
+        c->Brush->Style = bsClear;
+        c->TextOut(2, 2, text);
+        ASSERT_TRUE(bmp.Image() == plainText(40, 40, 2, 2, text, *c->Font));
+        const QFontMetrics metrics(c->Font->ToQFont());
+        EXPECT_EQ(c->TextWidth(text), metrics.horizontalAdvance(ToQString(text)));
+        EXPECT_EQ(c->TextHeight(text), metrics.height());
+        if (std::string(k.name) != "colour") {
+            EXPECT_NE(c->TextBounds(text), before);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Polygons handed to the canvas with the pen of a cell and a fill of their own.
+struct CornerCase {
+    const char* name;
+    std::vector<TPoint> points;
+};
+
+void drawOnFreshPicture(TBitmap& bmp, int side, const CornerCase& k, TColor pen, TColor fill)
+{
+    bmp.SetWidth(side);
+    bmp.SetHeight(side);
+    TCanvas* c = bmp.GetCanvas();
+    c->Pen->Color = pen;
+    c->Brush->Color = fill;
+    c->Polygon(k.points.data(), int(k.points.size()) - 1);
+}
+
+TEST(CanvasOutline, EveryCornerOfAClosedOutlineIsDrawnWhateverDrawsIt)
+{
+    const CornerCase cases[] = {
+        {"hex, height 30", {{32, 25}, {48, 25}, {56, 40}, {48, 55}, {32, 55}, {24, 40}}},
+        {"hex, height 8", {{40, 36}, {44, 36}, {46, 40}, {44, 44}, {40, 44}, {38, 40}}},
+        {"hex cut by the right edge", {{70, 25}, {86, 25}, {94, 40}, {86, 55}, {70, 55}, {62, 40}}},
+        {"hex too large to record", {{-100, -200}, {300, -200}, {500, 40}, {300, 75}, {-100, 75}, {-300, 40}}},
+        {"triangle", {{10, 10}, {60, 30}, {20, 70}}},
+        {"the same triangle backwards", {{20, 70}, {60, 30}, {10, 10}}},
+        {"town", {{60, 70}, {60, 60}, {56, 50}, {53, 60}, {47, 60}, {44, 50}, {40, 60}, {40, 70}}},
+    };
+    for (const CornerCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap bmp;
+        drawOnFreshPicture(bmp, 80, k, clGray, clYellow);
+        TCanvas* c = bmp.GetCanvas();
+        for (const TPoint& corner : k.points)
+            if (corner.x >= 0 && corner.y >= 0 && corner.x < 80 && corner.y < 80) {
+                EXPECT_EQ(c->GetPixel(corner.x, corner.y), clGray) << corner.x << "," << corner.y;
+            }
+    }
+}
+
+TEST(CanvasOutline, TheBottomRowOfAnEvenColumnHasNoGapInItsOutline)
+{
+    const hex_t vzor(0, 0, 30);
+    TBitmap bmp;
+    mapa_t mapa(bmp.GetCanvas(), 3, 4, &vzor);
+    bmp.SetWidth(mapa.sirka_v_pixelech());
+    bmp.SetHeight(mapa.vyska_v_pixelech());
+    mapa.kresli(bmp.GetCanvas());
+    // The lowest cell of column 2 ends at y 105 + 15; its bottom edge runs from x 40 to 56.
+    for (int x = 40; x <= 56; ++x)
+        EXPECT_EQ(bmp.GetCanvas()->GetPixel(x, 120), clGray) << x;
+}
+
+// Corners far outside the picture: every edge that crosses it must keep its slope.
+TEST(CanvasOutline, FarOffCornersKeepEveryEdgeOnItsLine)
+{
+    const CornerCase cases[] = {
+        {"triangle reaching 2^31 to the right, slope 1/2", {{0, 0}, {2000000000, 1000000000}, {0, 150}}},
+        {"triangle reaching far up and left", {{150, 150}, {-1999999999, -1500000000}, {20, 150}}},
+        {"town 2 000 000 000 high",
+         {{1500, 1000000040},
+          {1500, 40},
+          {1000, -999999960},
+          {750, 40},
+          {-750, 40},
+          {-1000, -999999960},
+          {-1500, 40},
+          {-1500, 1000000040}}},
+        {"quad at the ends of the range", {{INT_MIN, -1000}, {INT_MAX, INT_MIN}, {200, INT_MAX}, {-5, 80}}},
+        {"sliver crossing the picture", {{-2147483647, 10}, {2147483647, 150}, {2147483647, 152}}},
+    };
+    for (const CornerCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        TBitmap bmp;
+        drawOnFreshPicture(bmp, 160, k, clRed, clBlue);
+        const PolygonCheck check = CheckPolygon(bmp.Image(), k.points.data(), int(k.points.size()), ColorToRgb(clBlue));
+        EXPECT_EQ(check.wrong, 0) << check.first;
+    }
+}
+
+} // namespace

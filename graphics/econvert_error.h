@@ -1,9 +1,0 @@
-#pragma once
-
-#include "graphics/exception.h"
-
-// A text that is not a whole number in the range of int.
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-};

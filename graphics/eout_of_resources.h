@@ -1,9 +1,0 @@
-#pragma once
-
-#include "graphics/exception.h"
-
-// A picture too large to be allocated.
-class EOutOfResources : public Exception {
-public:
-    using Exception::Exception;
-};
