@@ -1,7 +1,9 @@
 #include "model/mapa.h"
 
+#include "base/division.h"
 #include "graphics/bitmap.h"
 #include "graphics/wait_cursor.h"
+#include "model/davka_hexu.h"
 #include "model/dotazy.h"
 #include "model/sloupec.h"
 #include "model/prekresleni.h"
@@ -81,13 +83,6 @@ bool mapa_t::kresli_po_davkach(sloupec_t& sloupec)
     return true;
 }
 
-namespace {
-
-std::int64_t deleno_dolu(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-std::int64_t deleno_nahoru(std::int64_t a, std::int64_t b) { return -deleno_dolu(-a, b); }
-
-} // namespace
-
 void mapa_t::hexy_v(const TRect& oblast, std::vector<hex_t*>& out) const
 {
     const hex_t* prvni = hexy.prvni_objekt();
@@ -135,8 +130,8 @@ bool mapa_t::uzly_se_stredem_v(std::int64_t x0, std::int64_t x1, std::int64_t y0
         const std::int64_t posun = i % 2 == 0 ? H / 2 : 0;
         std::int64_t j_od = 1, j_do = pocet_radku;
         if (H > 0) {
-            j_od = std::max<std::int64_t>(1, deleno_nahoru(y0 - posun, H));
-            j_do = std::min<std::int64_t>(pocet_radku, deleno_dolu(y1 - posun, H));
+            j_od = std::max<std::int64_t>(1, CeilDiv<std::int64_t>(y0 - posun, H));
+            j_do = std::min<std::int64_t>(pocet_radku, FloorDiv<std::int64_t>(y1 - posun, H));
         } else if (y0 > 0 || y1 < 0) {
             continue;
         }
