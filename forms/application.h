@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/exception.h"
+#include "base/eabort.h"
 #include "memory/memory_reserve.h"
 #include "base/text.h"
 
@@ -15,15 +15,6 @@ class QTimer;
 
 inline constexpr int MB_OK = 0;
 inline constexpr int IDOK = 1;
-
-// The silent exception: it ends the handler like any other, but nothing is reported. A handler
-// that has told the user what is wrong uses it to stop what it was building.
-class EAbort : public Exception {
-public:
-    EAbort() : Exception("Operation aborted") {}
-};
-
-[[noreturn]] inline void Abort() { throw EAbort(); }
 
 // The application object: its title, its message boxes and the one standard report of an
 // exception that escapes an event handler.
