@@ -1,6 +1,6 @@
 #include "forms/bit_btn.h"
 
-TBitBtn::TBitBtn(TBitBtnKind kind, QWidget* parent) : QPushButton(Caption(kind), parent), Kind(kind)
+TBitBtn::TBitBtn(TBitBtnKind kind, QWidget* parent) : QPushButton(Caption(kind), parent)
 {
     setDefault(kind == bkOK);
 }

@@ -13,6 +13,4 @@ public:
 
     // Written without diacritics, like every other text of the windows these buttons sit in.
     static const char* Caption(TBitBtnKind kind);
-
-    const TBitBtnKind Kind;
 };
