@@ -54,10 +54,12 @@ void rejstrik_mist_t::zajisti(const seznam_t<misto_t>& mista, TCanvas* c)
 
 std::size_t rejstrik_mist_t::kos(int x, int y) const { return std::size_t(y) * std::size_t(sloupcu_) + std::size_t(x); }
 
-rejstrik_mist_t::rozsah_t rejstrik_mist_t::kose(const misto_t* m, TCanvas* c) const
+// Parts are always within the picture, so only the box's part on it counts.
+rejstrik_mist_t::rozsah_t rejstrik_mist_t::kose(const misto_t* m, TCanvas* c) const { return kose(m->rozsah(c)); }
+
+rejstrik_mist_t::rozsah_t rejstrik_mist_t::kose(const TRect& oblast) const
 {
-    // Parts are always within the picture, so only the box's part on it counts.
-    const TRect r = Intersection(m->rozsah(c), obraz_);
+    const TRect r = Intersection(oblast, obraz_);
     if (r.IsEmpty())
         return {};
     const std::int64_t s = strana_;
@@ -160,19 +162,13 @@ void rejstrik_mist_t::odebrano(const misto_t* m, const misto_t& stejne, const se
 
 std::vector<rejstrik_mist_t::zaznam_t> rejstrik_mist_t::sber(const TRect& oblast) const
 {
-    const TRect r = Intersection(oblast, obraz_);
     std::vector<zaznam_t> sber(velke_);
-    if (!r.IsEmpty()) {
-        const std::int64_t s = strana_;
-        const int x0 = int((r.Left - obraz_.Left) / s), y0 = int((r.Top - obraz_.Top) / s);
-        const int x1 = int((std::int64_t(r.Right) - obraz_.Left - 1) / s + 1);
-        const int y1 = int((std::int64_t(r.Bottom) - obraz_.Top - 1) / s + 1);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const auto& k = kose_[kos(x, y)];
-                sber.insert(sber.end(), k.begin(), k.end());
-            }
-    }
+    const rozsah_t r = kose(oblast);
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const auto& k = kose_[kos(x, y)];
+            sber.insert(sber.end(), k.begin(), k.end());
+        }
     std::sort(sber.begin(), sber.end(), [](const zaznam_t& a, const zaznam_t& b) { return a.poradi < b.poradi; });
     auto stejne = [](const zaznam_t& a, const zaznam_t& b) { return a.poradi == b.poradi; };
     sber.erase(std::unique(sber.begin(), sber.end(), stejne), sber.end());

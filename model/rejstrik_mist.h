@@ -49,6 +49,8 @@ private:
     };
 
     rozsah_t kose(const misto_t* m, TCanvas* c) const;
+    // The buckets a part of the picture meets.
+    rozsah_t kose(const TRect& oblast) const;
     // The index in kose_ of the bucket in column x and row y of the grid.
     std::size_t kos(int x, int y) const;
     bool velky(const rozsah_t& r) const;
