@@ -1,11 +1,9 @@
 #pragma once
 
-#include "model/davka_hexu.h"
 #include "model/hex.h"
 #include "model/rejstrik_mist.h"
 #include "model/seznam.h"
 #include "model/seznam_iter.h"
-#include "model/sloupec.h"
 #include "objects/misto.h"
 #include "graphics/canvas.h"
 #include "base/rect.h"
@@ -15,6 +13,8 @@
 #include <vector>
 
 class TBitmap;
+class davka_hexu_t;
+class sloupec_t;
 
 // One map: a grid of cells built once from a prototype, the places set on it, and the canvas
 // it draws on. The selected place is the node on which vybrane_misto stands.
