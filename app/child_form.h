@@ -1,9 +1,10 @@
 #pragma once
 
-#include "model/mapa.h"
 #include "forms/image.h"
+#include "model/mapa.h"
 
 #include <QMdiSubWindow>
+
 #include <cstdint>
 #include <memory>
 

@@ -1,22 +1,22 @@
-#include "test_support/shell_test.h"
-
 #include "forms/scroll_bar.h"
 #include "test_support/caption_checks.h"
+#include "test_support/shell_test.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtEndian>
+
 #include <climits>
 
 namespace {

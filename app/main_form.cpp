@@ -14,12 +14,13 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QWindow>
+
 #include <algorithm>
 
 std::int8_t aktivni_nastroj = 0;

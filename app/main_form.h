@@ -3,6 +3,7 @@
 #include "forms/save_picture_dialog.h"
 
 #include <QMainWindow>
+
 #include <cstdint>
 
 class QAction;

@@ -1,18 +1,16 @@
-#include "test_support/shell_test.h"
-
 #include "dialogs/hex_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/scroll_bar.h"
-
 #include "test_support/caption_checks.h"
+#include "test_support/shell_test.h"
 
 #include <QEnterEvent>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QStatusBar>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 

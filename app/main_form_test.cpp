@@ -1,10 +1,8 @@
-#include "test_support/shell_test.h"
-
 #include "dialogs/hex_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/scroll_bar.h"
-
 #include "test_support/caption_checks.h"
+#include "test_support/shell_test.h"
 
 #include <QEnterEvent>
 #include <QMdiSubWindow>
@@ -12,8 +10,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QStatusBar>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 

@@ -1,17 +1,16 @@
-#include "test_support/out_of_memory_fixture.h"
-
 #include "forms/save_picture_dialog.h"
-#include "threads/drawing_threads.h"
 #include "test_support/address_space.h"
+#include "test_support/out_of_memory_fixture.h"
+#include "threads/drawing_threads.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QTimer>
 #include <QPainter>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -19,12 +18,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <dlfcn.h>
+#include <mutex>
 #include <new>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <thread>
 
 bool OutOfMemoryTest::walk_a_maps_path()
 {

@@ -1,18 +1,17 @@
-#include "test_support/out_of_memory_fixture.h"
-
+#include "base/eout_of_resources.h"
 #include "forms/save_picture_dialog.h"
 #include "graphics/bitmap.h"
-#include "base/eout_of_resources.h"
+#include "test_support/out_of_memory_fixture.h"
 #include "threads/drawing_threads.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QTimer>
 #include <QPainter>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -20,12 +19,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <dlfcn.h>
+#include <mutex>
 #include <new>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <thread>
 
 // The allocation seam: while armed, the Nth allocation made by the program's own code (this
 // binary, or the standard library on its behalf) on the user-interface thread fails, and with

@@ -1,35 +1,33 @@
-#include "test_support/out_of_memory_fixture.h"
-
 #include "forms/save_picture_dialog.h"
-#include "threads/parallel_for.h"
+#include "test_support/out_of_memory_fixture.h"
+#include "test_support/within_seconds.h"
 #include "threads/drawing_threads.h"
 #include "threads/parallel_for.h"
-#include "test_support/within_seconds.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QTimer>
 #include <QPainter>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
-#include <vector>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <dlfcn.h>
+#include <mutex>
 #include <new>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

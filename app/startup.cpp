@@ -14,6 +14,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
 #include <cstdio>
 #include <cstdlib>
 #include <utility>

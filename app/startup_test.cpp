@@ -1,14 +1,15 @@
 #include "app/startup.h"
 
 #include "app/main_form.h"
+#include "base/econvert_error.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/mapa_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "dialogs/popisek_dlg.h"
 #include "forms/application.h"
-#include "base/econvert_error.h"
 
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QMdiSubWindow>
@@ -19,7 +20,6 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <grp.h>
 #include <memory>
 #include <sys/resource.h>

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QRgb>
+
 #include <cstdint>
 
 // A colour as the drawing code stores it: 0x00BBGGRR, red in the lowest byte.

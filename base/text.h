@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+
 #include <string>
 
 // Text in the model and the dialogs: 8-bit, UTF-8 encoded.

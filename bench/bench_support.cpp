@@ -1,5 +1,4 @@
 #include "bench/bench.h"
-
 #include "dialogs/hex_dlg.h"
 #include "forms/form.h"
 #include "model/hex.h"

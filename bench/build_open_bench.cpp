@@ -5,12 +5,11 @@
 // hide what a map costs.
 
 #include "bench/bench.h"
-
 #include "model/hex.h"
 
+#include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>

@@ -9,7 +9,6 @@
 // always measured on 999 x 999 hexes of height 16, the maps users paint on hexes of height 8.
 
 #include "bench/bench.h"
-
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"

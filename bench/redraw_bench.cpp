@@ -3,9 +3,9 @@
 
 #include "bench/bench.h"
 
+#include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>

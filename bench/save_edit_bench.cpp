@@ -2,17 +2,16 @@
 // target, in the writer's pieces, renamed over the old one), and one edit of a height-16 map
 // against a memset of its picture.
 
-#include "bench/bench.h"
-
-#include "forms/form.h"
 #include "base/text.h"
+#include "bench/bench.h"
+#include "forms/form.h"
 #include "model/hex.h"
-
-#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cstdio>
 

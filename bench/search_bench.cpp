@@ -3,7 +3,6 @@
 // than in the first column.
 
 #include "bench/bench.h"
-
 #include "forms/form.h"
 #include "model/hex.h"
 

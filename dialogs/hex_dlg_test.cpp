@@ -1,10 +1,9 @@
 #include "dialogs/hex_dlg.h"
 
+#include "forms/shape.h"
 #include "test_support/fill_colour_chooser.h"
 #include "test_support/form_checks.h"
 #include "test_support/show_as_user.h"
-
-#include "forms/shape.h"
 
 #include <QPushButton>
 #include <QTest>

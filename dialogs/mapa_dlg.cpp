@@ -1,9 +1,9 @@
 #include "dialogs/mapa_dlg.h"
 
-#include "model/hex.h"
 #include "forms/application.h"
 #include "forms/image.h"
 #include "forms/label.h"
+#include "model/hex.h"
 
 #include <QFrame>
 #include <QPushButton>

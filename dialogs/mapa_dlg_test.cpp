@@ -1,11 +1,10 @@
 #include "dialogs/mapa_dlg.h"
 
-#include "test_support/form_checks.h"
-#include "test_support/show_as_user.h"
-
 #include "forms/application.h"
 #include "forms/image.h"
 #include "forms/label.h"
+#include "test_support/form_checks.h"
+#include "test_support/show_as_user.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,13 +1,12 @@
-#include "test_support/mapa_editing_fixture.h"
-
-#include "test_support/edit_dialogs.h"
+#include "base/econvert_error.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"
-#include "graphics/bitmap.h"
-#include "base/econvert_error.h"
 #include "forms/image.h"
 #include "forms/radio_group.h"
+#include "graphics/bitmap.h"
+#include "test_support/edit_dialogs.h"
+#include "test_support/mapa_editing_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,9 +17,9 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {

@@ -1,12 +1,11 @@
-#include "model/mapa.h"
-
-#include "test_support/edit_dialogs.h"
-#include "test_support/first_difference.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"
-#include "graphics/bitmap.h"
 #include "forms/radio_group.h"
+#include "graphics/bitmap.h"
+#include "model/mapa.h"
+#include "test_support/edit_dialogs.h"
+#include "test_support/first_difference.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

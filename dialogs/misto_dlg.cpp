@@ -9,8 +9,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <iterator>
 #include <QRadioButton>
+
+#include <iterator>
 
 TMistoDlg* MistoDlg = nullptr;
 

@@ -1,11 +1,10 @@
 #include "dialogs/misto_dlg.h"
 
+#include "forms/radio_group.h"
+#include "forms/shape.h"
 #include "test_support/fill_colour_chooser.h"
 #include "test_support/form_checks.h"
 #include "test_support/show_as_user.h"
-
-#include "forms/radio_group.h"
-#include "forms/shape.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
+
 #include <iterator>
 
 TPopisekDlg* PopisekDlg = nullptr;

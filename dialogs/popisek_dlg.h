@@ -2,8 +2,8 @@
 
 #include "forms/bit_btn.h"
 #include "forms/color_dialog.h"
-#include "forms/font_dialog.h"
 #include "forms/edit.h"
+#include "forms/font_dialog.h"
 #include "forms/form.h"
 
 class QCheckBox;

@@ -1,10 +1,9 @@
 #include "dialogs/popisek_dlg.h"
 
-#include "test_support/form_checks.h"
-#include "test_support/show_as_user.h"
-
 #include "forms/label.h"
 #include "forms/shape.h"
+#include "test_support/form_checks.h"
+#include "test_support/show_as_user.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

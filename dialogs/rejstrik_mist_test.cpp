@@ -1,10 +1,10 @@
 #include "model/rejstrik_mist.h"
 
+#include "forms/radio_group.h"
+#include "graphics/bitmap.h"
+#include "model/mapa.h"
 #include "test_support/edit_dialogs.h"
 #include "test_support/first_difference.h"
-#include "model/mapa.h"
-#include "graphics/bitmap.h"
-#include "forms/radio_group.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

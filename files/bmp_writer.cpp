@@ -1,6 +1,7 @@
 #include "files/bmp_writer.h"
 
 #include <QtEndian>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <QIODevice>
+#include <QImage>
 #include <QString>
 
 // Writes a picture as a Windows bitmap file of 24 bits a pixel: the headers, then the rows bottom

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <QByteArray>
+
 #include <sys/types.h>
 
 // The system calls that write a file, as a table: a writer makes them through the real ones,

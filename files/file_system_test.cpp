@@ -1,7 +1,7 @@
 #include "files/file_system.h"
 
-#include "graphics/bitmap.h"
 #include "base/ein_out_error.h"
+#include "graphics/bitmap.h"
 #include "test_support/file_writer_fixture.h"
 
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "files/file_system.h"
 #include "base/text.h"
+#include "files/file_system.h"
 
 #include <QByteArray>
 #include <QIODevice>

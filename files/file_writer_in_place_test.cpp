@@ -1,5 +1,4 @@
 #include "files/file_writer.h"
-
 #include "graphics/bitmap.h"
 #include "test_support/file_writer_fixture.h"
 #include "test_support/same_bytes.h"

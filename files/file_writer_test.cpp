@@ -1,11 +1,10 @@
 #include "files/file_writer.h"
 
-#include "test_support/file_writer_fixture.h"
-
+#include "base/ein_out_error.h"
+#include "graphics/bitmap.h"
 #include "model/hex.h"
 #include "model/mapa.h"
-#include "graphics/bitmap.h"
-#include "base/ein_out_error.h"
+#include "test_support/file_writer_fixture.h"
 #include "test_support/same_bytes.h"
 
 #include <QDir>

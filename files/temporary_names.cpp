@@ -3,6 +3,7 @@
 #include "files/file_system.h"
 
 #include <QRandomGenerator>
+
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>

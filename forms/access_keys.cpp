@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QWidget>
+
 #include <functional>
 
 namespace {

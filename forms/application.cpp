@@ -1,14 +1,15 @@
 #include "forms/application.h"
 
+#include "base/eout_of_resources.h"
 #include "forms/modal_windows.h"
 #include "threads/drawing_threads.h"
-#include "base/eout_of_resources.h"
 
 #include <QAccessible>
 #include <QMessageBox>
 #include <QStatusTipEvent>
 #include <QThreadPool>
 #include <QTimer>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>

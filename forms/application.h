@@ -1,10 +1,11 @@
 #pragma once
 
 #include "base/eabort.h"
-#include "memory/memory_reserve.h"
 #include "base/text.h"
+#include "memory/memory_reserve.h"
 
 #include <QApplication>
+
 #include <exception>
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPushButton>
+
 #include <cstdint>
 
 enum TBitBtnKind : std::uint8_t { bkOK, bkCancel };

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+
 #include <functional>
 
 inline constexpr int mrNone = 0;

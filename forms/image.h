@@ -3,6 +3,7 @@
 #include "graphics/bitmap.h"
 
 #include <QWidget>
+
 #include <cstdint>
 #include <functional>
 

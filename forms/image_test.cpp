@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // Run once for each scale that QT_SCALE_FACTOR sets for the process (1, 1.5 and 2).
 namespace {

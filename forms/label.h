@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/font.h"
 #include "base/text.h"
+#include "graphics/font.h"
 
 #include <QLabel>
 

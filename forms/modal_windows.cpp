@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QTimer>
+
 #include <algorithm>
 
 TModalWindows::TModalWindows(QObject* parent) : QObject(parent)

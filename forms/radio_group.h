@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QList>
+
 #include <initializer_list>
 
 class QButtonGroup;

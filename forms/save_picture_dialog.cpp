@@ -1,7 +1,7 @@
 #include "forms/save_picture_dialog.h"
 
-#include "forms/application.h"
 #include "files/file_system.h"
+#include "forms/application.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,9 +13,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QListView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTreeView>
+
 #include <algorithm>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <QString>
+
 #include <functional>
 
 class QFileDialog;

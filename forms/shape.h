@@ -1,7 +1,7 @@
 #pragma once
 
-#include "paint/brush.h"
 #include "base/color.h"
+#include "paint/brush.h"
 #include "paint/pen.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "graphics/bitmap.h"
 
-#include "files/bmp_writer.h"
 #include "base/ein_out_error.h"
 #include "base/eout_of_resources.h"
+#include "files/bmp_writer.h"
 #include "files/file_writer.h"
 #include "memory/huge_pages.h"
 #include "memory/memory_reserve.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphics/canvas.h"
-#include "files/file_system.h"
 #include "base/text.h"
+#include "files/file_system.h"
+#include "graphics/canvas.h"
 
 #include <QImage>
 

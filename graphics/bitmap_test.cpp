@@ -6,10 +6,10 @@
 #include "test_support/page_seams.h"
 
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

@@ -1,11 +1,12 @@
 #include "graphics/canvas.h"
 
 #include "base/corner_box.h"
-#include "paint/qt_drawing.h"
 #include "graphics/engine/stamp_engine.h"
+#include "paint/qt_drawing.h"
 
 #include <QPolygon>
 #include <QPolygonF>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>

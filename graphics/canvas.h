@@ -1,16 +1,17 @@
 #pragma once
 
-#include "paint/brush.h"
 #include "base/color.h"
-#include "graphics/font.h"
-#include "paint/pen.h"
 #include "base/point.h"
 #include "base/rect.h"
 #include "base/text.h"
+#include "graphics/font.h"
 #include "graphics/text_metrics.h"
+#include "paint/brush.h"
+#include "paint/pen.h"
 
 #include <QImage>
 #include <QPainter>
+
 #include <cstdint>
 #include <functional>
 #include <memory>

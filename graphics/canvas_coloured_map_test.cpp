@@ -1,14 +1,13 @@
-#include "graphics/canvas.h"
-
 #include "graphics/bitmap.h"
+#include "graphics/canvas.h"
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
 #include "test_support/first_difference.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <functional>
 #include <random>
 #include <string>

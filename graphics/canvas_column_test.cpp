@@ -1,10 +1,9 @@
 #include "graphics/canvas.h"
-
 #include "test_support/first_difference.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -1,15 +1,13 @@
+#include "graphics/bitmap.h"
 #include "graphics/canvas.h"
-
-#include "test_support/canvas_fast_path_fixture.h"
-
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
-#include "graphics/bitmap.h"
-
-#include <gtest/gtest.h>
+#include "test_support/canvas_fast_path_fixture.h"
 
 #include <QPainter>
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <memory>
 #include <string>

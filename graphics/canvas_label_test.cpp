@@ -1,14 +1,13 @@
+#include "graphics/bitmap.h"
 #include "graphics/canvas.h"
-
 #include "model/hex.h"
 #include "model/mapa.h"
-#include "graphics/bitmap.h"
 #include "test_support/label_texts.h"
-
-#include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>

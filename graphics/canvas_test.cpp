@@ -1,15 +1,15 @@
 #include "graphics/canvas.h"
 
+#include "graphics/bitmap.h"
 #include "model/hex.h"
 #include "model/mapa.h"
-#include "graphics/bitmap.h"
 #include "paint/qt_drawing.h"
 #include "test_support/exact_polygon.h"
 
-#include <gtest/gtest.h>
-
 #include <QFontMetrics>
 #include <QPainter>
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "model/hex.h"
-#include "objects/misto.h"
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
+#include "model/hex.h"
+#include "objects/misto.h"
 #include "test_support/exact_polygon.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <QFont>
+
 #include <cstdint>
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };

@@ -1,10 +1,9 @@
 #include "graphics/canvas.h"
-
 #include "test_support/canvas_fast_path_fixture.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cstring>
 #include <functional>
 #include <vector>

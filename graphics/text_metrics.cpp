@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>

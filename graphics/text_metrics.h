@@ -1,12 +1,13 @@
 #pragma once
 
-#include "graphics/engine/stamp.h"
-#include "graphics/font.h"
 #include "base/rect.h"
 #include "base/text.h"
+#include "graphics/engine/stamp.h"
+#include "graphics/font.h"
 
 #include <QFont>
 #include <QFontMetrics>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

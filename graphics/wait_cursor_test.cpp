@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace {

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <sanitizer/asan_interface.h>
 #include <vector>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "memory/huge_pages.h"
 
-#include "threads/parallel_for.h"
 #include "memory/recent_release.h"
+#include "threads/parallel_for.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "paint/brush.h"
-#include "graphics/canvas.h"
-#include "paint/pen.h"
 #include "base/point.h"
-#include "memory/pooled.h"
 #include "base/rect.h"
+#include "graphics/canvas.h"
+#include "memory/pooled.h"
+#include "paint/brush.h"
+#include "paint/pen.h"
 
 #include <cstddef>
 #include <cstdint>

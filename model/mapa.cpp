@@ -5,8 +5,8 @@
 #include "graphics/wait_cursor.h"
 #include "model/davka_hexu.h"
 #include "model/dotazy.h"
-#include "model/sloupec.h"
 #include "model/prekresleni.h"
+#include "model/sloupec.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/rect.h"
+#include "graphics/canvas.h"
 #include "model/hex.h"
 #include "model/rejstrik_mist.h"
 #include "model/seznam.h"
 #include "model/seznam_iter.h"
 #include "objects/misto.h"
-#include "graphics/canvas.h"
-#include "base/rect.h"
 
 #include <cstdint>
 #include <memory>

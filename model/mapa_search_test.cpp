@@ -1,7 +1,6 @@
-#include "model/mapa.h"
-
 #include "graphics/bitmap.h"
 #include "model/dotazy.h"
+#include "model/mapa.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/rect.h"
+#include "graphics/font.h"
 #include "model/seznam.h"
 #include "objects/misto.h"
-#include "graphics/font.h"
-#include "base/rect.h"
 
 #include <cstdint>
 #include <vector>

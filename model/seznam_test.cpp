@@ -1,4 +1,5 @@
 #include "model/seznam.h"
+
 #include "model/seznam_iter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/canvas.h"
 #include "base/color.h"
+#include "graphics/canvas.h"
 #include "model/hex.h"
 
 #include <cstdint>

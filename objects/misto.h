@@ -1,12 +1,12 @@
 #pragma once
 
-#include "objects/obrys.h"
-#include "paint/brush.h"
 #include "base/color.h"
-#include "paint/pen.h"
-#include "memory/pooled.h"
 #include "base/rect.h"
 #include "base/text.h"
+#include "memory/pooled.h"
+#include "objects/obrys.h"
+#include "paint/brush.h"
+#include "paint/pen.h"
 
 #include <cstddef>
 #include <cstdint>

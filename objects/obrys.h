@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/canvas.h"
 #include "base/point.h"
+#include "graphics/canvas.h"
 
 #include <algorithm>
 #include <cstdint>

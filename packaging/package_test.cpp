@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
 #include <gtest/gtest.h>
 
 // Reads back, with the Debian tools, the packages that the fixture of the ctest run built from

@@ -12,9 +12,9 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QTextStream>
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 

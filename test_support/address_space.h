@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+
 #include <cstddef>
 
 // The address space the process holds now, in bytes; 0 when the system does not say.

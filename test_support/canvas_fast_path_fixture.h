@@ -1,16 +1,16 @@
 #pragma once
 
+#include "graphics/bitmap.h"
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
-#include "graphics/bitmap.h"
-
-#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>

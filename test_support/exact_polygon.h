@@ -3,6 +3,7 @@
 #include "base/point.h"
 
 #include <QImage>
+
 #include <algorithm>
 #include <cmath>
 #include <string>

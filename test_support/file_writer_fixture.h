@@ -1,12 +1,12 @@
 #pragma once
 
+#include "files/file_system.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
-
-#include "files/file_system.h"
 
 #include <algorithm>
 #include <cerrno>

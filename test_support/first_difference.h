@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+
 #include <string>
 
 // Names the first pixel where two pictures differ, or gives "" when they are the same, so that

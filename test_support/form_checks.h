@@ -1,17 +1,17 @@
 #pragma once
 
 #include "forms/edit.h"
-#include "graphics/font.h"
 #include "forms/form.h"
+#include "graphics/font.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFontInfo>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include <QGuiApplication>
-#include <csignal>
-
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 // For the layers below the widgets: a GUI application without QApplication, so nothing here can
 // lean on Qt Widgets.

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/text.h"
 #include "graphics/font.h"
 #include "paint/qt_drawing.h"
-#include "base/text.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+
 #include <cstdint>
 
 // Labels whose glyphs come from fallback fonts, or whose marks, hyphens and points reach where

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "model/mapa.h"
-
-#include "test_support/edit_dialogs.h"
+#include "base/econvert_error.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"
-#include "graphics/bitmap.h"
-#include "base/econvert_error.h"
 #include "forms/image.h"
 #include "forms/radio_group.h"
+#include "graphics/bitmap.h"
+#include "model/mapa.h"
+#include "test_support/edit_dialogs.h"
 
 #include <algorithm>
 #include <functional>

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
+
 #include <vector>
 
 // Cells as plain QPainter draws them in list order on a white picture, for comparing with the

@@ -1,6 +1,7 @@
 #include "threads/parallel_for.h"
 
 #include <QThread>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>

@@ -6,6 +6,7 @@
 #include "memory/huge_array.h"
 
 #include <QImage>
+
 #include <cstdint>
 #include <memory>
 #include <vector>

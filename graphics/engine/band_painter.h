@@ -3,6 +3,7 @@
 #include "graphics/engine/stamp.h"
 
 #include <QImage>
+
 #include <cstdint>
 
 // Copies the stamps that meet one band of rows into a picture, one after another in drawing

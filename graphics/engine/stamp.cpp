@@ -1,12 +1,13 @@
 #include "graphics/engine/stamp.h"
 
-#include "paint/brush.h"
 #include "base/check.h"
+#include "paint/brush.h"
 #include "paint/pen.h"
 #include "paint/qt_drawing.h"
 
 #include <QPainter>
 #include <QPolygon>
+
 #include <algorithm>
 #include <limits>
 #include <new>

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRgb>
+
 #include <bit>
 #include <cstdint>
 #include <vector>

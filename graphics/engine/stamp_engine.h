@@ -1,15 +1,16 @@
 #pragma once
 
-#include "paint/brush.h"
 #include "base/check.h"
+#include "base/point.h"
 #include "graphics/engine/band_lists.h"
 #include "graphics/engine/blank_bands.h"
 #include "graphics/engine/stamp.h"
 #include "memory/huge_array.h"
+#include "paint/brush.h"
 #include "paint/pen.h"
-#include "base/point.h"
 
 #include <QImage>
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
