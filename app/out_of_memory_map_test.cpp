@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <dlfcn.h>
@@ -80,10 +81,16 @@ namespace {
 // The whole path of a map under one failed allocation at every point: it is built, drawn,
 // painted, edited and saved beside another open map. Each case ends with at most one report
 // (none where the library absorbs the failure), every open window showing its whole picture, the
-// other map as it was, and the program answering.
-using OutOfMemoryMapTest = OutOfMemoryTest;
+// other map as it was, and the program answering. The failing allocations are shared out over a
+// few cases, so that they run side by side.
+class OutOfMemoryMapTest : public OutOfMemoryTest {
+protected:
+    static constexpr int kParts = 6;
+    // Fails, one walk at a time, the allocations of the given part of the path.
+    void fail_every_allocation_of_part(int part);
+};
 
-TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothing)
+void OutOfMemoryMapTest::fail_every_allocation_of_part(int part)
 {
     TChildForm* other = open("4", "5", "24");
     ASSERT_TRUE(other);
@@ -123,10 +130,14 @@ TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLose
     MainForm->ActiveMDIChild()->close();
     press(MainForm->Sipka);
 
-    // Every allocation of a short path, a spread of them on a long one.
+    // Every allocation of a short path, a spread of them on a long one; this part's range. A
+    // later failure walks further, so the ranges shrink as the square root grows.
     const long step = std::max(1L, total / 1500);
+    const long cases = (total - 1) / step + 1;
+    const auto bound = [&](int k) { return k == kParts ? cases : long(double(cases) * std::sqrt(double(k) / kParts)); };
     int reported = 0;
-    for (long n = 1; n <= total; n += step) {
+    for (long i = bound(part); i < bound(part + 1); ++i) {
+        const long n = 1 + i * step;
         SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(total));
         messages.clear();
         answer();
@@ -138,8 +149,41 @@ TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLose
         QCoreApplication::processEvents();
         ASSERT_NO_FATAL_FAILURE(expect_at_most_one_report_and_nothing_lost(other, other_picture, reported));
     }
-    EXPECT_GT(reported, 0);
+    // Failures where the map is built are reported; the last part may have none to report.
+    if (part == 0) {
+        EXPECT_GT(reported, 0);
+    }
     RecordProperty("cases_reported", reported);
+}
+
+TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothingPart1Of6)
+{
+    fail_every_allocation_of_part(0);
+}
+
+TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothingPart2Of6)
+{
+    fail_every_allocation_of_part(1);
+}
+
+TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothingPart3Of6)
+{
+    fail_every_allocation_of_part(2);
+}
+
+TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothingPart4Of6)
+{
+    fail_every_allocation_of_part(3);
+}
+
+TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothingPart5Of6)
+{
+    fail_every_allocation_of_part(4);
+}
+
+TEST_F(OutOfMemoryMapTest, FailedAllocationAnywhereOnAMapsPathReportsOnceAndLosesNothingPart6Of6)
+{
+    fail_every_allocation_of_part(5);
 }
 
 // Under a real address space limit: a map that does not fit is refused, and the save dialog
