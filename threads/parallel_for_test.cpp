@@ -89,8 +89,8 @@ TEST(ParallelFor, WithFewerThreadsThanAskedTheOthersAndTheCallerDoEveryPiece)
 // A program under an address space limit needs that space for its pictures.
 TEST(ParallelFor, TheirThreadsTakeLittleAddressSpace)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer gives every thread room of its own";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers give every thread room of their own";
 #endif
     in_a_fresh_process([] {
         const std::size_t before = address_space();
