@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/main_form.h"
+#include "dialogs/dotazy_dialogu.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/mapa_dlg.h"
 #include "dialogs/misto_dlg.h"
@@ -92,6 +93,7 @@ void CreateForms()
     MistoDlg = new TMistoDlg;
     HexDlg = new THexDlg;
     PopisekDlg = new TPopisekDlg;
+    TDotazyDialogu::Nastav();
 }
 
 void DestroyForms()

@@ -9,6 +9,7 @@
 // always measured on 999 x 999 hexes of height 16, the maps users paint on hexes of height 8.
 
 #include "bench/bench.h"
+#include "dialogs/dotazy_dialogu.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     TApplication app(count, args.data());
     MistoDlg = new TMistoDlg;
     HexDlg = new THexDlg;
+    TDotazyDialogu::Nastav();
     const Case small{"100x100_h30", 100, 100, 30}, large8{"999x999_h8", 999, 999, 8};
     const Case large16{"999x999_h16", 999, 999, 16};
     RunParts(Sizes{small, h16 ? large16 : large8, large16}, only);

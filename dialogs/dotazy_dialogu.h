@@ -6,7 +6,7 @@
 // hex colour dialog HexDlg and the application's warning box.
 class TDotazyDialogu : public dotazy_t {
 public:
-    // Makes these the answers the model gets; called by each dialog as it is made.
+    // Makes these the answers the model gets; called once at start-up, beside making the dialogs.
     static void Nastav();
 
     bool misto_ukaz() override;

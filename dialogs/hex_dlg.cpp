@@ -1,6 +1,5 @@
 #include "dialogs/hex_dlg.h"
 
-#include "dialogs/dotazy_dialogu.h"
 #include "forms/application.h"
 #include "forms/shape.h"
 
@@ -11,7 +10,6 @@ THexDlg* HexDlg = nullptr;
 
 THexDlg::THexDlg(QWidget* parent) : TForm(parent)
 {
-    TDotazyDialogu::Nastav();
     setWindowTitle("HexDlg");
     setFixedSize(211, 123);
 

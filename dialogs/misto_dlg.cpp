@@ -1,6 +1,5 @@
 #include "dialogs/misto_dlg.h"
 
-#include "dialogs/dotazy_dialogu.h"
 #include "forms/application.h"
 #include "forms/label.h"
 #include "forms/radio_group.h"
@@ -17,7 +16,6 @@ TMistoDlg* MistoDlg = nullptr;
 
 TMistoDlg::TMistoDlg(QWidget* parent) : TForm(parent)
 {
-    TDotazyDialogu::Nastav();
     setWindowTitle("MistoDlg");
     setFixedSize(410, 257);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/dotazy_dialogu.h"
 #include "dialogs/hex_dlg.h"
 #include "dialogs/misto_dlg.h"
 #include "forms/application.h"
@@ -8,8 +9,9 @@
 
 #include <gtest/gtest.h>
 
-// For tests of map edits: the place and hex colour dialogs exist, and whatever a test answered
-// for dialogs, colour choosers and message boxes is forgotten after it.
+// For tests of map edits: the place and hex colour dialogs exist and answer the model's
+// questions, and whatever a test answered for dialogs, colour choosers and message boxes is
+// forgotten after it.
 class EditDialogs : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -18,6 +20,7 @@ protected:
             MistoDlg = new TMistoDlg;
         if (!HexDlg)
             HexDlg = new THexDlg;
+        TDotazyDialogu::Nastav();
     }
 
     void TearDown() override
