@@ -74,7 +74,7 @@ format:
 # The checks of .clang-tidy over the program's sources, in the compile commands of build/.
 tidy: configure
 	@git ls-files '*.cpp' | grep -v '_test\.cpp$$' | grep -v '^bench/' | \
-		xargs run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) >/dev/null
+		xargs run-clang-tidy -quiet -p $(BUILD) -j $(JOBS) 2>/dev/null
 
 # Prints the measurements, ending with the summary lines; BENCH_ARGS=--h16 for hexes of height 16.
 bench: deps
