@@ -31,7 +31,7 @@ mapa_t::mapa_t(TCanvas* c, int radky, int sloupce, const hex_t* vzor)
             // Held until the list has its node, so that running out of memory there loses nothing.
             auto hex = std::make_unique<hex_t>(s.x, s.y, *vzor);
             hexy.pridej(hex.get());
-            hex.release();
+            static_cast<void>(hex.release());
             if (k % kKrokRejstriku == 0)
                 rejstrik_.push_back(hexy.posledni);
         }
@@ -227,36 +227,45 @@ std::unique_ptr<misto_t> misto_z_dialogu(int x, int y)
 
 void mapa_t::vyber_objekt(int x, int y)
 {
-    if (misto_t* vybrane = vybrane_misto.objekt()) {
-        if (vybrane->obsahuje(x, y) == 1 && Dotazy->misto_ukaz()) {
-            std::unique_ptr<misto_t> nove;
-            try {
-                nove = misto_z_dialogu(x, y);
-            } catch (...) {
-                vybrane_misto.vynuluj();
-                prekresli();
-                throw;
-            }
-            zneplatni(vybrane->rozsah(platno));
-            zneplatni(nove->rozsah(platno));
-            prekresleni_t prekresleni(*this, vybrane, nove.get());
-            // Added before the old one goes, so that running out of memory loses neither.
-            pridej(std::move(nove));
-            odeber_vybrane();
-            vybrane_misto.vynuluj();
-            prekresleni.proved();
-        } else {
+    if (misto_t* vybrane = vybrane_misto.objekt())
+        uprav_vybrane(vybrane, x, y);
+    if (!vyber_misto(x, y))
+        nabidni_hex(x, y);
+}
+
+void mapa_t::uprav_vybrane(misto_t* vybrane, int x, int y)
+{
+    if (vybrane->obsahuje(x, y) == 1 && Dotazy->misto_ukaz()) {
+        std::unique_ptr<misto_t> nove;
+        try {
+            nove = misto_z_dialogu(x, y);
+        } catch (...) {
             vybrane_misto.vynuluj();
             prekresli();
+            throw;
         }
+        zneplatni(vybrane->rozsah(platno));
+        zneplatni(nove->rozsah(platno));
+        prekresleni_t prekresleni(*this, vybrane, nove.get());
+        // Added before the old one goes, so that running out of memory loses neither.
+        pridej(std::move(nove));
+        odeber_vybrane();
+        vybrane_misto.vynuluj();
+        prekresleni.proved();
+    } else {
+        vybrane_misto.vynuluj();
+        prekresli();
     }
+}
 
+bool mapa_t::vyber_misto(int x, int y)
+{
     seznam_prvek_t<misto_t>* misto_zde = nullptr;
     if (misto_pod(x, y, misto_zde)) {
         if (misto_zde) {
             vybrane_misto.postav(misto_zde);
             vyznac(*misto_zde->objekt);
-            return;
+            return true;
         }
     } else {
         // The places lie apart in memory and a press may test all of them: asking for those a
@@ -272,11 +281,15 @@ void mapa_t::vyber_objekt(int x, int y)
             }
             if (misto->obsahuje(x, y) == 1) {
                 vyznac(*misto);
-                return;
+                return true;
             }
         }
     }
+    return false;
+}
 
+void mapa_t::nabidni_hex(int x, int y)
+{
     // Whatever ends the search, the hex cursor must not keep a cell occupied.
     struct zpet_na_zacatek {
         seznam_iter_t<hex_t>& kurzor;

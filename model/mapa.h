@@ -63,6 +63,12 @@ private:
     // The first place in list order that holds (x, y), or null, found through the index of places;
     // false when the index cannot tell and the places must be walked.
     bool misto_pod(int x, int y, seznam_prvek_t<misto_t>*& uzel);
+    // The three steps of a press with the arrow: the selected place, pressed again, is edited
+    // through the place dialog (otherwise only deselected); a place under the press is
+    // selected, true when there is one; else the hex under it is offered for recolouring.
+    void uprav_vybrane(misto_t* vybrane, int x, int y);
+    bool vyber_misto(int x, int y);
+    void nabidni_hex(int x, int y);
     // Draws the place just selected as selected.
     void vyznac(misto_t& misto);
     // Offers the hex colour dialog for hex when the press at (x, y) hits it, and recolours it on

@@ -40,6 +40,15 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
     if (!c)
         return;
     const TRect obraz = c->GetClipRect();
+    sber_casti(obraz);
+    if (casti_.empty())
+        return;
+    zarad_mista(c, obraz, bez, navic);
+    priprav_zalohu(obraz);
+}
+
+void prekresleni_t::sber_casti(const TRect& obraz)
+{
     for (const TRect& r : mapa_.neplatne_) {
         const TRect oblast = Intersection(r, obraz);
         if (oblast.IsEmpty())
@@ -50,9 +59,10 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
         for (const hex_t* h : cast.hexy)
             cast.okoli = Union(cast.okoli, Intersection(h->rozsah(), obraz));
     }
-    if (casti_.empty())
-        return;
+}
 
+void prekresleni_t::zarad_mista(TCanvas* c, const TRect& obraz, const misto_t* bez, misto_t* navic)
+{
     auto zarad = [&](misto_t* m, cast_t& cast) {
         const TRect rozsah = m->rozsah(c);
         if (Intersection(rozsah, cast.oblast).IsEmpty())
@@ -71,7 +81,10 @@ prekresleni_t::prekresleni_t(mapa_t& mapa, const misto_t* bez, misto_t* navic) :
         if (navic)
             zarad(navic, cast);
     }
+}
 
+void prekresleni_t::priprav_zalohu(const TRect& obraz)
+{
     std::int64_t zalohovano = 0;
     int sirka = 0, vyska = 0;
     for (const cast_t& cast : casti_) {

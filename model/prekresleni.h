@@ -33,6 +33,12 @@ private:
         std::vector<misto_t*> mista;
     };
 
+    // The steps of gathering: each marked part with the cells that meet it; the places that meet
+    // each part, without bez and with navic; then room to keep the parts' surroundings, or the
+    // whole map to be drawn when they would be too large.
+    void sber_casti(const TRect& obraz);
+    void zarad_mista(TCanvas* c, const TRect& obraz, const misto_t* bez, misto_t* navic);
+    void priprav_zalohu(const TRect& obraz);
     void proved(const cast_t& cast);
 
     mapa_t& mapa_;
