@@ -3,9 +3,9 @@
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
+#include "test_support/canvas_fast_path_fixture.h"
 #include "test_support/first_difference.h"
 
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,31 +17,6 @@
 // with what a plain QPainter draws for the same polygons.
 
 namespace {
-
-// Every polygon of the map in drawing order, as plain QPainter draws it, every corner of an
-// outline included.
-QImage plainPicture(const mapa_t& mapa, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    auto draw = [&p](const TPoint* points, int count, TColor pen, TColor fill) {
-        QPolygon polygon;
-        for (int i = 0; i < count; ++i)
-            polygon << QPoint(points[i].x, points[i].y);
-        p.setPen(QPen(ColorToQColor(pen), 0));
-        p.setBrush(ColorToQColor(fill));
-        p.drawPolygon(polygon);
-        if (polygon.boundingRect().width() > 1 || polygon.boundingRect().height() > 1)
-            for (const QPoint& corner : polygon)
-                p.drawPoint(corner);
-    };
-    for (auto* n = mapa.hexy.prvni; n; n = n->dalsi)
-        draw(n->objekt->vrcholy, 6, n->objekt->pero->Color, n->objekt->stetec->Color);
-    for (auto* n = mapa.mista.prvni; n; n = n->dalsi)
-        draw(n->objekt->body, n->objekt->pocet_bodu, n->objekt->pero->Color, n->objekt->stetec->Color);
-    return image;
-}
 
 TEST(CanvasColouredMap, MapsOfManyColoursMatchPlainQPainter)
 {

@@ -52,7 +52,7 @@ TEST(CanvasFastPathStamps, LikeShapesInARowWithGapsKeepWhatLiesBetween)
         h->kresli(c);
         scene.add(*h);
     }
-    expectSamePixels(bmp.Image(), scene.paint(400, 40));
+    EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(400, 40)), "");
 }
 
 // Stamps write the picture while the canvas's painter stays open; both must see each other's
@@ -89,8 +89,8 @@ TEST(CanvasFastPathStamps, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesS
             QPolygon q;
             for (const TPoint& pt : h.vrcholy)
                 q << QPoint(pt.x, pt.y);
-            p.setPen(QPen(qcolor(h.pero->Color), 0));
-            p.setBrush(qcolor(h.stetec->Color));
+            p.setPen(QPen(ColorToQColor(h.pero->Color), 0));
+            p.setBrush(ColorToQColor(h.stetec->Color));
             p.drawPolygon(q);
             closeCorners(p, q);
         };
@@ -101,7 +101,7 @@ TEST(CanvasFastPathStamps, StampsAndPainterDrawingsInterleaveAndHandedOutCopiesS
         poly(b);
         p.fillRect(QRect(25, 20, 5, 4), Qt::red);
     }
-    expectSamePixels(bmp.Image(), expected);
+    EXPECT_EQ(firstDifference(bmp.Image(), expected), "");
     EXPECT_TRUE(handedOut == before);
     EXPECT_EQ(c->GetPixel(27, 22), clRed);
 }
@@ -179,7 +179,7 @@ TEST(CanvasFastPathStamps, PlacesOfOneColourAtEveryRowOffsetMatchPlainQPainter)
     ASSERT_LT(20 + 47 * 3 + 4 + 12, height);
     mapa.kresli(bmp.GetCanvas());
     scene.addMap(mapa);
-    expectSamePixels(bmp.Image(), scene.paint(width, height));
+    EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(width, height)), "");
 }
 
 // The table of recorded stamps is bounded; drawing goes on the same when it is full and starts
@@ -200,7 +200,7 @@ TEST(CanvasFastPathStamps, MoreDistinctShapesThanTheStampTableHoldsMatchPlainQPa
         scene.add(*cell);
         cells.push_back(std::move(cell));
     }
-    expectSamePixels(bmp.Image(), scene.paint(420, 330));
+    EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(420, 330)), "");
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(CanvasFastPath, MapOfEveryHexHeightMatchesPlainQPainterIncludingClippedEdge
             h->kresli(bmp.GetCanvas());
             scene.add(*h);
         }
-        expectSamePixels(bmp.Image(), scene.paint(width, heightPx));
+        EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(width, heightPx)), "");
     }
 }
 
@@ -147,7 +147,7 @@ TEST(CanvasFastPath, PolygonsAcrossAnEdgeAreCutWhereTheEdgeIsNow)
             h->kresli(bmp.GetCanvas());
             scene.add(*h);
         }
-        expectSamePixels(bmp.Image(), scene.paint(width, 40));
+        EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(width, 40)), "");
     }
 }
 

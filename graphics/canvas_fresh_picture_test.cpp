@@ -46,7 +46,7 @@ TEST(CanvasFreshPicture, AFreshPictureIsWhiteWhereverNothingIsDrawn)
         cell(316, y, clRed);
     ASSERT_GT(cells.size(), 7000u);
     canvas.Flush();
-    expectSamePixels(picture, scene.paint(320, 400));
+    EXPECT_EQ(firstDifference(picture, scene.paint(320, 400)), "");
 
     // A blank picture drawn on through the painter first is white beneath it too.
     std::memset(picture.bits(), 0, std::size_t(picture.sizeInBytes()));
@@ -65,7 +65,7 @@ TEST(CanvasFreshPicture, AFreshPictureIsWhiteWhereverNothingIsDrawn)
         p.drawRect(5, 5, 95, 95);
     }
     canvas.Flush();
-    expectSamePixels(picture, expected);
+    EXPECT_EQ(firstDifference(picture, expected), "");
 }
 
 // A big bitmap takes fresh memory and leaves it to the drawing; a small map in a corner of it
@@ -84,7 +84,7 @@ TEST(CanvasFreshPicture, ABigFreshBitmapIsWhiteWhereverItsMapDoesNotReach)
     Scene scene;
     scene.addMap(mapa);
     scene.add(lone);
-    expectSamePixels(bmp.Image(), scene.paint(1500, 1500));
+    EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(1500, 1500)), "");
     // Resized, it is white again before anything is drawn.
     bmp.SetWidth(1600);
     EXPECT_EQ(bmp.GetCanvas()->GetPixel(100, 100), clWhite);

@@ -5,10 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstdint>
-#include <dlfcn.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>

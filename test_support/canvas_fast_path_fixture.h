@@ -4,8 +4,8 @@
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
+#include "test_support/first_difference.h"
 
-#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -17,8 +17,6 @@
 
 // The canvas draws repeated small polygons from recorded pixels; every picture here is compared,
 // pixel for pixel, with what a plain QPainter draws for the same polygons.
-
-inline QColor qcolor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 struct Shape {
     std::vector<TPoint> points;
@@ -66,11 +64,11 @@ public:
             QPolygon polygon;
             for (const TPoint& pt : s.points)
                 polygon << QPoint(pt.x, pt.y);
-            p.setPen(QPen(qcolor(s.pen), 0));
+            p.setPen(QPen(ColorToQColor(s.pen), 0));
             if (s.hollow)
                 p.setBrush(Qt::NoBrush);
             else
-                p.setBrush(qcolor(s.fill));
+                p.setBrush(ColorToQColor(s.fill));
             p.drawPolygon(polygon);
             closeCorners(p, polygon);
         }
@@ -80,18 +78,12 @@ public:
     std::vector<Shape> shapes;
 };
 
-// Counts differing pixels and names the first, so that a failure shows where to look.
-inline void expectSamePixels(const QImage& actual, const QImage& expected)
+// Every polygon of the map in drawing order, as plain QPainter draws it.
+inline QImage plainPicture(const mapa_t& mapa, int width, int height)
 {
-    ASSERT_EQ(actual.size(), expected.size());
-    int differing = 0;
-    std::string first;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(actual.pixel(x, y))
-                    + " instead of " + std::to_string(expected.pixel(x, y));
-    EXPECT_EQ(differing, 0) << "first at " << first;
+    Scene scene;
+    scene.addMap(mapa);
+    return scene.paint(width, height);
 }
 
 // Draws the map twice on a fresh picture of that size, as the editor redraws over the first
@@ -103,9 +95,7 @@ inline void expectRedrawsMatchPlainQPainter(mapa_t& mapa, int width, int height)
     bmp.SetHeight(height);
     mapa.kresli(bmp.GetCanvas());
     mapa.kresli(bmp.GetCanvas());
-    Scene scene;
-    scene.addMap(mapa);
-    expectSamePixels(bmp.Image(), scene.paint(width, height));
+    EXPECT_EQ(firstDifference(bmp.Image(), plainPicture(mapa, width, height)), "");
 }
 
 inline std::unique_ptr<misto_t> place(TPoint centre, int height, int width, typ_obrazku_t kind, TColor pen, TColor fill)
