@@ -29,5 +29,5 @@ public:
     virtual void upozorni(const String& text) = 0;
 };
 
-// Whoever answers for the user; the dialogs set it when they are made.
+// Whoever answers for the user; start-up sets the real dialogs once.
 extern dotazy_t* Dotazy;
