@@ -269,10 +269,10 @@ void TCanvas::TextOut(int x, int y, const String& text)
     TTextMetrics::Measures& m = measures(text);
     const bool boxed = Brush->Style != bsClear;
     if (!boxed && m.kept) {
-        const TStamp& s = m.ink;
+        const TStamp& s = *m.ink;
         // QPainter leaves out some pixels of an underline or a strike-out line that it clips.
         const bool cut = !(Font->Style & (fsUnderline | fsStrikeOut));
-        if (stamps_->DrawKept(m.ink, x, y, TInks{{ColorToRgb(Font->Color), 0}}, cut)) {
+        if (stamps_->DrawKept(s, x, y, TInks{{ColorToRgb(Font->Color), 0}}, cut)) {
             if (OnChange && !s.Empty())
                 tell(std::int64_t(x) + s.left, std::int64_t(y) + s.top, std::int64_t(x) + s.right,
                      std::int64_t(y) + s.bottom);
@@ -280,7 +280,7 @@ void TCanvas::TextOut(int x, int y, const String& text)
         }
     }
     // Only the ink shows of a text on a clear brush.
-    const TRect b = boxed || !m.kept ? m.bounds : TRect(m.ink.left, m.ink.top, m.ink.right, m.ink.bottom);
+    const TRect b = boxed || !m.kept ? m.bounds : TRect(m.ink->left, m.ink->top, m.ink->right, m.ink->bottom);
     const std::int64_t left = std::int64_t(x) + b.Left, top = std::int64_t(y) + b.Top;
     const std::int64_t right = std::int64_t(x) + b.Right, bottom = std::int64_t(y) + b.Bottom;
     // Text that changes nothing on the picture is skipped, which also keeps its coordinates in range.

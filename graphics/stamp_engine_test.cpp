@@ -1,5 +1,6 @@
 #include "graphics/canvas.h"
 #include "test_support/canvas_fast_path_fixture.h"
+#include "test_support/first_difference.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -204,7 +205,7 @@ TEST(StampEngine, RunsColumnsAndTallPicturesMatchPlainQPainter)
             SCOPED_TRACE(::testing::Message() << c.name << (fresh ? ", fresh picture" : ", white picture"));
             Scene scene;
             const QImage drawn = draw(c, fresh, scene);
-            expectSamePixels(drawn, scene.paint(c.width, c.height));
+            EXPECT_EQ(firstDifference(drawn, scene.paint(c.width, c.height)), "");
         }
 }
 

@@ -1,5 +1,7 @@
 #include "graphics/text_metrics.h"
 
+#include "graphics/engine/stamp.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -118,7 +120,8 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
             const QImage inked = image.copy(ink);
             if (inked.isNull())
                 throw std::bad_alloc();
-            m.ink = TStamp::MaskOf(inked, std::int32_t(left + ink.left()), std::int32_t(top + ink.top()));
+            m.ink = std::make_unique<TStamp>(
+                TStamp::MaskOf(inked, std::int32_t(left + ink.left()), std::int32_t(top + ink.top())));
         }
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "base/rect.h"
 #include "base/text.h"
-#include "graphics/engine/stamp.h"
 #include "graphics/font.h"
 
 #include <QFont>
@@ -10,8 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
+
+class TStamp;
 
 // The measures of texts in one font, kept for the texts asked for lately: a map's redraw asks
 // for the same labels each time, and Qt lays a text out anew for every measure of it. A text's
@@ -26,7 +28,7 @@ public:
         // box is the stamp's. Without it (coloured glyphs, or too large a text, whose bounds
         // are then the whole range of coordinates) only drawText itself draws the text.
         bool kept = false;
-        TStamp ink;
+        std::unique_ptr<TStamp> ink;
     };
 
     // The font of the measures that follow; the texts kept are dropped when its face, size or
