@@ -14,6 +14,8 @@ int main(int argc, char** argv)
         LoadQtCatalogue();
         CreateForms();
         MainForm->show();
+        // Without a window manager nothing else gives the new window the keyboard.
+        MainForm->activateWindow();
         app.Run();
     } catch (...) {
         app.HandleException();

@@ -124,6 +124,23 @@ TEST_F(QtModalWindows, WhenClosedGiveTheKeyboardBackToTheWindowActiveBefore)
     }
 }
 
+// As a press between two cells offers the second cell's colour right after the first is
+// cancelled: the second window opens while the keyboard is still on its way back.
+TEST_F(QtModalWindows, OneOpenedAsAnotherClosesGivesTheKeyboardBackToTheWindowActiveBeforeBoth)
+{
+    for (const QtWindow& w : qt_windows) {
+        SCOPED_TRACE(w.name);
+        bool second_had_it = false;
+        when_shown([](QDialog*) {});
+        w.open(&owner);
+        when_shown([&](QDialog* shown) { second_had_it = QApplication::activeWindow() == shown; });
+        w.open(&owner);
+        EXPECT_TRUE(second_had_it);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &owner; }, 500));
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    }
+}
+
 // Alt with a letter goes to the first control that has it: a second one could never be reached.
 TEST_F(Owner, AccessKeysAreUniqueInEveryWindowTheProgramShowsInCzech)
 {

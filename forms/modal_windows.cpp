@@ -39,6 +39,9 @@ void TModalWindows::shown(QWidget* modal)
 {
     std::erase_if(before_, [modal](const auto& entry) { return !entry.first || entry.first == modal; });
     QWidget* active = QApplication::activeWindow();
+    // One shown as another closes comes while the keyboard is still on its way back.
+    if (!active)
+        active = std::exchange(returning_, nullptr);
     before_.emplace_back(modal, active != modal ? active : nullptr);
 }
 
@@ -52,8 +55,10 @@ void TModalWindows::hidden(QWidget* modal)
         return;
     const QPointer<QWidget> previous = entry->second;
     before_.erase(entry);
-    if (previous && previous->isVisible() && !previous->isMinimized())
+    if (previous && previous->isVisible() && !previous->isMinimized()) {
         previous->activateWindow();
+        returning_ = previous;
+    }
 }
 
 // A window manager may minimise the owner along with the modal window.

@@ -24,4 +24,6 @@ private:
 
     // Each modal window shown, with the window that was active before it.
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> before_;
+    // The window last given the keyboard back, until a modal window shown takes it over.
+    QPointer<QWidget> returning_;
 };
