@@ -3,6 +3,7 @@
 #include "test_support/shell_test.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -100,6 +101,28 @@ TEST_F(ChildFormTest, CommandsWithoutAMapWindowDoNothing)
     EXPECT_EQ(MainForm->MDIChildCount(), 0);
     EXPECT_TRUE(window_entries().empty());
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ChildFormTest, ARedrawShowsTheWaitCursorUntilItEnds)
+{
+    TChildForm* child = open();
+    ASSERT_TRUE(child);
+    TBitmap* bitmap = child->Image->GetBitmap();
+    bitmap->Image();
+    TCanvas* canvas = bitmap->GetCanvas();
+    const auto shown = canvas->OnChange;
+    std::vector<bool> waiting;
+    canvas->OnChange = [&](const TRect& r) {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        waiting.push_back(c && c->shape() == Qt::WaitCursor);
+        if (shown)
+            shown(r);
+    };
+    MainForm->Redraw1Click();
+    canvas->OnChange = shown;
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), std::ptrdiff_t(waiting.size()));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ChildFormTest, EveryWindowHasItsOwnMap)

@@ -335,6 +335,7 @@ void TMainForm::SaveAs1Click()
 void TMainForm::Redraw1Click()
 {
     if (TChildForm* child = ActiveMDIChild()) {
+        const TWaitCursor kurzor;
         child->mapa->kresli(child->Image->GetBitmap()->GetCanvas());
         child->Image->GetBitmap()->Image();
     }

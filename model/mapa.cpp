@@ -2,7 +2,6 @@
 
 #include "base/division.h"
 #include "graphics/bitmap.h"
-#include "graphics/wait_cursor.h"
 #include "model/davka_hexu.h"
 #include "model/dotazy.h"
 #include "model/prekresleni.h"
@@ -51,7 +50,6 @@ mapa_t::~mapa_t() = default;
 
 void mapa_t::kresli(TCanvas* c)
 {
-    const TWaitCursor kurzor;
     sloupec_t sloupec(c);
     if (!kresli_po_davkach(sloupec))
         for (auto* n = hexy.prvni; n; n = n->dalsi)

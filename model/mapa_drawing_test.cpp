@@ -1,12 +1,7 @@
 #include "graphics/bitmap.h"
 #include "model/mapa.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -48,20 +43,6 @@ TEST_F(MapaDrawing, RedrawChangesOnlyPixelsUnderCellsAndPlaces)
     c->FillRect(TRect(0, 0, 3, 3)); // the corner lies outside every cell
     m->kresli(c);
     EXPECT_EQ(c->GetPixel(1, 1), clLime);
-}
-
-TEST_F(MapaDrawing, FullRedrawShowsTheWaitCursorUntilItEnds)
-{
-    std::vector<bool> waiting;
-    bmp.GetCanvas()->OnChange = [&](const TRect&) {
-        const QCursor* c = QGuiApplication::overrideCursor();
-        waiting.push_back(c && c->shape() == Qt::WaitCursor);
-    };
-    m->kresli(m->platno);
-    bmp.GetCanvas()->OnChange = nullptr;
-    ASSERT_FALSE(waiting.empty());
-    EXPECT_EQ(std::count(waiting.begin(), waiting.end(), true), std::ptrdiff_t(waiting.size()));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace
