@@ -97,8 +97,8 @@ TEST(Bitmap, ABigPictureIsWhiteAndTakesDrawingWithoutThreadsOrPagesBroughtInAhea
 // next resize gives it a picture again.
 TEST(Bitmap, APictureRefusedForMemoryLeavesAnEmptyBitmapWhoseCanvasDrawsNothing)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory cannot live under an address space limit";
 #endif
     TBitmap bmp;
     bmp.SetWidth(300);
@@ -137,8 +137,8 @@ TEST(Bitmap, APictureRefusedForMemoryLeavesAnEmptyBitmapWhoseCanvasDrawsNothing)
 // is refused; one that leaves that room is made.
 TEST(Bitmap, APictureThatLeavesLessThanTheReservesRoomIsRefused)
 {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address space limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory cannot live under an address space limit";
 #endif
     rlimit before;
     ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
