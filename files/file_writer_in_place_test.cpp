@@ -6,7 +6,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <grp.h>
+#include <random>
+#include <signal.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +77,73 @@ TEST(FileWriterInPlace, AWriterDestroyedAfterItsReserveBeforeAnyWriteLeavesTheOl
     RefusingFileSystem::Reset();
     EXPECT_EQ(read_all(path), old);
     EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
+}
+
+// Without a writable folder the old file itself is overwritten, so a kill in the middle leaves
+// the start of the new picture over the old one: that cannot be made atomic. It is never cut
+// short, though: the name keeps at least the old file's length from the first byte written on.
+TEST(FileWriterInPlace, AKillMidwayCanMixThePicturesButNeverShortensTheFile)
+{
+    TBitmap pictures[2];
+    pictures[0].SetHeight(300);
+    pictures[0].SetWidth(400);
+    pictures[1].SetHeight(1500);
+    pictures[1].SetWidth(2000);
+    pictures[1].GetCanvas()->Brush->Color = clRed;
+    pictures[1].GetCanvas()->FillRect(TRect(0, 0, 2000, 1500));
+    QTemporaryDir temp;
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
+    const QString target = temp.filePath("mapa.bmp");
+    QByteArray bytes[2];
+    for (int i = 1; i >= 0; --i) {
+        pictures[i].SaveToFile(FromQString(target));
+        bytes[i] = read_all(target);
+    }
+    ::chmod(QFile::encodeName(target).constData(), 0666);
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0555);
+
+    const auto save_in_child = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                ::_exit(2);
+            try {
+                pictures[1].SaveToFile(FromQString(target));
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        return pid;
+    };
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, 20'000);
+    int mixed = 0;
+    for (int i = 0; i < 20; ++i) {
+        write_all(target, bytes[0]);
+        const pid_t pid = save_in_child();
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the save itself failed";
+        const QByteArray now = read_all(target);
+        if (now == bytes[0] || now == bytes[1])
+            continue;
+        ++mixed;
+        ASSERT_EQ(now.size(), bytes[1].size()) << "kill " << i;
+        qsizetype same = 0;
+        while (same < now.size() && now[same] == bytes[1][same])
+            ++same;
+        // Past what was written lies the old file, then the room made for the rest.
+        for (qsizetype k = same; k < now.size(); ++k)
+            ASSERT_EQ(now[k], k < bytes[0].size() ? bytes[0][k] : '\0') << "kill " << i << " at byte " << k;
+        EXPECT_EQ(entries(temp.path()), std::set<std::string>{"mapa.bmp"});
+    }
+    ::chmod(QFile::encodeName(temp.path()).constData(), 0777);
+    RecordProperty("kills_leaving_a_mixed_file", mixed);
 }
 
 } // namespace

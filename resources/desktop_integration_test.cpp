@@ -51,7 +51,7 @@ int pixelsOf(const QImage& image, QRgb colour)
 
 } // namespace
 
-TEST(DesktopEntry, PassesDesktopFileValidate)
+TEST(DesktopIntegration, DesktopEntryPassesDesktopFileValidate)
 {
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     ASSERT_FALSE(validator.isEmpty())
@@ -70,7 +70,7 @@ TEST(DesktopEntry, PassesDesktopFileValidate)
     EXPECT_FALSE(output.contains("error:")) << output.toStdString();
 }
 
-TEST(DesktopEntry, LaunchesTheInstalledProgramWithItsIcon)
+TEST(DesktopIntegration, DesktopEntryLaunchesTheInstalledProgramWithItsIcon)
 {
     // The menu finds the program and the icon by these names; they must match
     // what the install rules lay down (bin/tessark, icons/.../tessark.png).
@@ -86,7 +86,7 @@ TEST(DesktopEntry, LaunchesTheInstalledProgramWithItsIcon)
     EXPECT_EQ(keys.value("StartupNotify"), "true");
 }
 
-TEST(DesktopEntry, NamesAndDescribesTheProgramInCzechBesideEnglish)
+TEST(DesktopIntegration, DesktopEntryNamesAndDescribesTheProgramInCzechBesideEnglish)
 {
     const auto keys = readEntry();
     ASSERT_FALSE(keys.isEmpty()) << "cannot read " << entryPath.toStdString();
@@ -101,7 +101,7 @@ TEST(DesktopEntry, NamesAndDescribesTheProgramInCzechBesideEnglish)
     EXPECT_EQ(keys.value("GenericName[cs]"), QString::fromUtf8("Editor hexagon\u00e1ln\u00edch map"));
 }
 
-TEST(AppIcon, ResourceIs32x32InAtMost16Colours)
+TEST(DesktopIntegration, TheIconResourceIs32x32InAtMost16Colours)
 {
     QImage icon(":/tessark.png");
     ASSERT_FALSE(icon.isNull()) << "the icon is not compiled into the program as :/tessark.png";
@@ -116,7 +116,7 @@ TEST(AppIcon, ResourceIs32x32InAtMost16Colours)
     EXPECT_GE(colours.size(), 4);
 }
 
-TEST(SoftwareCentreEntry, PassesAppstreamValidationAndNamesTheDesktopEntry)
+TEST(DesktopIntegration, SoftwareCentreEntryPassesAppstreamValidationAndNamesTheDesktopEntry)
 {
     const QString validator = QStandardPaths::findExecutable("appstreamcli");
     if (validator.isEmpty())
@@ -141,7 +141,7 @@ TEST(SoftwareCentreEntry, PassesAppstreamValidationAndNamesTheDesktopEntry)
     EXPECT_TRUE(xml.contains("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"));
 }
 
-TEST(AppIcon, EverySizeADesktopAsksForIsDrawnAtThatSizeWithoutSmoothing)
+TEST(DesktopIntegration, TheIconIsDrawnAtEverySizeADesktopAsksForWithoutSmoothing)
 {
     // The colours of the drawing: a pixel of any other colour, or half transparent, is a blend
     // of two of them, a blurred edge.
@@ -173,7 +173,7 @@ TEST(AppIcon, EverySizeADesktopAsksForIsDrawnAtThatSizeWithoutSmoothing)
     }
 }
 
-TEST(AppIcon, WindowsOfferEverySizeTheDesktopHasWithTheProgramsOwnPictureAt32)
+TEST(DesktopIntegration, WindowsOfferEveryIconSizeTheDesktopHasWithTheProgramsOwnPictureAt32)
 {
     CreateForms();
     const QIcon icon = Application->windowIcon();
