@@ -107,6 +107,7 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
         bool black = true;
         const QRect ink = inkOf(image, black);
         if (ink.isEmpty()) {
+            m.ink = std::make_unique<TStamp>();
             m.kept = true;
             return;
         }
@@ -116,12 +117,12 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
         m.bounds = TRect(std::min(m.bounds.Left, l), std::min(m.bounds.Top, t),
                          std::max(m.bounds.Right, l + ink.width()), std::max(m.bounds.Bottom, t + ink.height()));
         if (black) {
-            m.kept = true;
             const QImage inked = image.copy(ink);
             if (inked.isNull())
                 throw std::bad_alloc();
             m.ink = std::make_unique<TStamp>(
                 TStamp::MaskOf(inked, std::int32_t(left + ink.left()), std::int32_t(top + ink.top())));
+            m.kept = true;
         }
         return;
     }

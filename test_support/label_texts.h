@@ -30,6 +30,7 @@ inline const char* const kLabelTexts[] = {
     "Příliš žluťoučký kůň úpěl ďábelské ódy",
     "ĺĹ",
     "Ďábel",
+    "  ", // spaces alone: no ink at all
 };
 
 // The styles of a label font, plain first.
