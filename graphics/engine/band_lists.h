@@ -17,7 +17,7 @@
 class TBandLists {
 public:
     // A band is kRows rows.
-    static constexpr int kShift = 5;
+    static constexpr int kShift = 3;
     static constexpr int kRows = 1 << kShift;
 
     // Room for that many band entries over at most that many bands at once, in a picture of
