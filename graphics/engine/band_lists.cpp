@@ -15,7 +15,7 @@ constexpr std::size_t kParallelBands = 8;
 constexpr std::size_t kParallelEntries = 4096;
 
 // The copies of a run that meet rows lo .. hi - 1: from the first whose bottom lies below lo
-// to the last whose top lies above hi.
+// to the last whose top lies above hi; none when the rows lie in a gap between two copies.
 TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
 {
     TStampCopy part = run;
@@ -27,7 +27,7 @@ TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
         part.count = last - first + 1;
         part.ink = run.ink + std::uint32_t(first * run.ink_step);
     }
-    TESSARK_CHECK(part.count >= 1);
+    TESSARK_CHECK(part.count >= 0);
     return part;
 }
 
@@ -133,7 +133,10 @@ void TBandLists::paint(int b, Lane& lane)
     const std::int32_t top = band * kRows, bottom = top + kRows;
     std::size_t n = 0;
     for (std::uint32_t k = from; k < to; ++k) {
-        lane.pieces[n++] = partIn(copies_[order_[k]], top, bottom);
+        lane.pieces[n] = partIn(copies_[order_[k]], top, bottom);
+        if (lane.pieces[n].count == 0)
+            continue;
+        ++n;
         if (n == lane.pieces.size()) {
             lane.painter.Paint(bits_, top, bottom, lane.pieces.data(), n, inks_);
             n = 0;

@@ -16,8 +16,10 @@
 // one, while a band's rows stay in the cache. A big copying is shared among threads by band.
 class TBandLists {
 public:
-    // A band is kRows rows.
-    static constexpr int kShift = 5;
+    // A band is kRows rows. A copying sweeps a band from left to right, and the processor
+    // fetches ahead the rows it writes only when they are few: the same stores into a picture
+    // of 6000 x 8008 took 45 ms in bands of 32 rows, 19 ms of 16 and 15.5 ms of 8 (memset 12.8).
+    static constexpr int kShift = 3;
     static constexpr int kRows = 1 << kShift;
 
     // Room for that many band entries over at most that many bands at once, in a picture of

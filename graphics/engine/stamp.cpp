@@ -9,7 +9,6 @@
 #include <QPolygon>
 
 #include <algorithm>
-#include <limits>
 #include <new>
 
 namespace {
@@ -75,28 +74,29 @@ TStamp TStamp::Record(bool pen, bool brush, const TPoint* points, int count, std
         polygon.setPoint(i, int(points[i].x - left), int(points[i].y - top));
     const QImage image = drawn(pen, brush, polygon, w, h, maxX > minX || maxY > minY);
 
-    // From image pixels to positions relative to the first corner; a run is one ink.
-    const std::int64_t ox = left - points[0].x, oy = top - points[0].y;
-    stamp.left = stamp.top = std::numeric_limits<std::int32_t>::max();
-    stamp.right = stamp.bottom = std::numeric_limits<std::int32_t>::min();
+    // The box of the pixels drawn, in the image.
+    int x0 = w, x1 = 0, y0 = h, y1 = 0;
     for (int y = 0; y < h; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < w;) {
-            if (qAlpha(row[x]) == 0) {
-                ++x;
-                continue;
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(row[x]) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = y + 1;
             }
-            int end = x + 1;
-            while (end < w && row[end] == row[x])
-                ++end;
-            stamp.addRun(std::int32_t(x + ox), std::int32_t(y + oy), end - x, inkOf(row[x]));
-            x = end;
-        }
     }
-    if (stamp.Empty())
-        stamp.left = stamp.top = stamp.right = stamp.bottom = 0;
-    else
-        stamp.indexRows();
+    if (x1 <= x0)
+        return stamp;
+    // From image pixels to positions relative to the first corner.
+    const std::int32_t ox = std::int32_t(left - points[0].x), oy = std::int32_t(top - points[0].y);
+    stamp.left = x0 + ox;
+    stamp.right = x1 + ox;
+    stamp.top = y0 + oy;
+    stamp.bottom = y1 + oy;
+    for (int y = y0; y < y1; ++y)
+        stamp.addRow(reinterpret_cast<const QRgb*>(image.constScanLine(y)), x0, x1, ox, y + oy);
+    stamp.indexRows();
     return stamp;
 }
 
@@ -156,23 +156,31 @@ TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int6
     return MaskOf(image, x0, y0);
 }
 
-void TStamp::addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink)
+void TStamp::addRow(const QRgb* row, std::int32_t from, std::int32_t to, std::int32_t ox, std::int32_t dy)
 {
-    if (length >= 8) {
-        for (std::int32_t i = 0; i < length - 8; i += 8)
-            octets.push_back(Move{0, dx + i, dy, ink});
-        octets.push_back(Move{0, dx + length - 8, dy, ink});
-    } else if (length >= 4) {
-        quads.push_back(Move{0, dx, dy, ink});
-        quads.push_back(Move{0, dx + length - 4, dy, ink});
-    } else {
-        for (std::int32_t i = 0; i < length; ++i)
-            singles.push_back(Move{0, dx + i, dy, ink});
+    for (std::int32_t x = from; x < to;) {
+        if (qAlpha(row[x]) == 0) {
+            ++x;
+            continue;
+        }
+        std::int32_t end = x + 1;
+        while (end < to && qAlpha(row[end]) != 0)
+            ++end;
+        if (end - x < kChunk) {
+            for (; x < end; ++x)
+                pixels.push_back(Pixel{0, x + ox, dy, inkOf(row[x])});
+            continue;
+        }
+        for (std::int32_t c = x; c < end; c += kChunk) {
+            const std::int32_t start = std::min(c, end - kChunk);
+            Chunk chunk{0, start + ox, dy, 0};
+            for (int i = 0; i < kChunk; ++i)
+                if (inkOf(row[start + i]) == kPen)
+                    chunk.pen |= std::uint8_t(1u << i);
+            chunks.push_back(chunk);
+        }
+        x = end;
     }
-    left = std::min(left, dx);
-    right = std::max(right, dx + length);
-    top = std::min(top, dy);
-    bottom = std::max(bottom, dy + 1);
 }
 
 namespace {
@@ -193,14 +201,14 @@ void indexOf(std::vector<Step>& steps, std::vector<std::uint32_t>& rows, std::in
 
 void TStamp::indexRows()
 {
-    indexOf(octets, octet_row, top, bottom);
-    indexOf(quads, quad_row, top, bottom);
-    indexOf(singles, single_row, top, bottom);
+    indexOf(chunks, chunk_row, top, bottom);
+    indexOf(pixels, pixel_row, top, bottom);
 }
 
 void TStamp::SetStride(qsizetype stride)
 {
-    for (auto* moves : {&octets, &quads, &singles})
-        for (Move& move : *moves)
-            move.pos = qsizetype(move.dy) * stride + move.dx;
+    for (Chunk& chunk : chunks)
+        chunk.pos = qsizetype(chunk.dy) * stride + chunk.dx;
+    for (Pixel& pixel : pixels)
+        pixel.pos = qsizetype(pixel.dy) * stride + pixel.dx;
 }

@@ -21,25 +21,32 @@ public:
     // The colour a pixel of a move takes, an index into a copy's inks.
     enum Ink : std::int32_t { kPen = 0, kBrush = 1 };
 
-    // A move of eight pixels, four or one of one ink, relative to the first corner: in the
-    // picture's memory (pos) and as a column and row. A run of eight or more is moves of eight,
-    // the last overlapping the one before; one of four to seven is two moves of four; a shorter
-    // one is single pixels. Moves of one size copy without a branch on the length, which a map's
-    // rows of five, seven and nine pixels would otherwise mispredict.
-    struct Move {
+    // Four drawn pixels of a row, relative to the first corner: in the picture's memory (pos)
+    // and as a column and row, and which of them take the pen (bit i for pixel i). A row's run
+    // of four or more drawn pixels, whatever their inks, is chunks side by side, the last moved
+    // left to end with the run; a shorter run is single pixels. A row of a small cell is then a
+    // store or two, not a store for each run of one ink.
+    struct Chunk {
+        qsizetype pos;
+        std::int32_t dx, dy;
+        std::uint8_t pen;
+    };
+    // A pixel of a run shorter than a chunk.
+    struct Pixel {
         qsizetype pos;
         std::int32_t dx, dy, ink;
     };
 
-    std::vector<Move> octets, quads, singles;
+    std::vector<Chunk> chunks;
+    std::vector<Pixel> pixels;
     // A text's pixels, all in the pen's ink, as bits instead of moves: a text's runs are a pixel
     // or two, and a move each would cost far more than the pixel. Row r holds mask_words words
     // from mask[(r - top) * mask_words] on; bit i of word k is column left + 64 * k + i.
     std::vector<std::uint64_t> mask;
     std::int32_t mask_words = 0;
-    // quad_row[r - top] is the first quad of row r, quad_row[bottom - top] the end; likewise
-    // octet_row and single_row.
-    std::vector<std::uint32_t> octet_row, quad_row, single_row;
+    // chunk_row[r - top] is the first chunk of row r, chunk_row[bottom - top] the end; likewise
+    // pixel_row.
+    std::vector<std::uint32_t> chunk_row, pixel_row;
     // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     // The box of the corners, right and bottom excluded: the part a drawing tells its owner of.
@@ -48,7 +55,10 @@ public:
     // Room around a shape, so that nothing QPainter draws for it is cut off.
     static constexpr int kMargin = 2;
 
-    bool Empty() const { return octets.empty() && quads.empty() && singles.empty() && mask.empty(); }
+    // The pixels a chunk holds.
+    static constexpr int kChunk = 4;
+
+    bool Empty() const { return chunks.empty() && pixels.empty() && mask.empty(); }
     bool Masked() const { return !mask.empty(); }
     // Draws the polygon with QPainter once, with its outline and its fill where they show; min
     // and max are the box of its corners. With a window (the picture), what QPainter draws of it
@@ -75,7 +85,7 @@ public:
     void SetStride(qsizetype stride);
 
 private:
-    void addRun(std::int32_t dx, std::int32_t dy, std::int32_t length, Ink ink);
+    void addRow(const QRgb* row, std::int32_t from, std::int32_t to, std::int32_t ox, std::int32_t dy);
     void indexRows();
 };
 
