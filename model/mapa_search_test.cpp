@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
