@@ -1,11 +1,12 @@
 #include "graphics/bitmap.h"
-#include "model/dotazy.h"
 #include "model/mapa.h"
+#include "test_support/skriptovane_dotazy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,52 +17,8 @@
 
 namespace {
 
-// Answers the dialogs from a script and notes, each time the hex colour dialog is shown, where
-// the map's hex cursor stands.
-class skriptovane_dotazy_t : public dotazy_t {
-public:
-    struct nabidka_t {
-        seznam_prvek_t<hex_t>* uzel;
-        std::int32_t obsazeni;
-    };
-
-    const mapa_t* mapa = nullptr;
-    int ok_pri = -1; // the offer, counted from 0, that is confirmed; -1 for none
-    TColor barva = clRed;
-    std::vector<nabidka_t> nabidky;
-
-    bool misto_ok = false;
-    int strana = -1; // the label's side less one, or -1 for no label
-    String mezera = "0", popisek, sirka = "20", vyska = "20";
-
-    bool misto_ukaz() override { return misto_ok; }
-    bool misto_s_popiskem() const override { return strana >= 0; }
-    int misto_strana_popisku() const override { return strana; }
-    String misto_mezera() const override { return mezera; }
-    String misto_popisek() const override { return popisek; }
-    TColor misto_barva() const override { return clBlack; }
-    int misto_obrazek() const override { return 0; }
-    String misto_sirka() const override { return sirka; }
-    String misto_vyska() const override { return vyska; }
-    bool hex_ukaz() override
-    {
-        auto* n = mapa->hex_kurzor.aktualni;
-        nabidky.push_back({n, n ? n->obsazeni : -2});
-        return int(nabidky.size()) - 1 == ok_pri;
-    }
-    TColor hex_barva() const override { return barva; }
-    void upozorni(const String&) override {}
-};
-
 class MapaSearch : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        predtim_ = Dotazy;
-        Dotazy = &dotazy;
-    }
-    void TearDown() override { Dotazy = predtim_; }
-
     // The cells a walk from the first hits at (x, y), in the order it meets them.
     static std::vector<seznam_prvek_t<hex_t>*> zasahy(mapa_t& mapa, int x, int y)
     {
@@ -83,9 +40,11 @@ protected:
         for (auto* n = mapa.hexy.prvni; n; n = n->dalsi)
             pred.push_back(n->objekt->stetec->Color);
         dotazy.mapa = &mapa;
-        dotazy.nabidky.clear();
-        dotazy.ok_pri = ok_pri;
-        dotazy.barva = TColor(0x010000 * ++barvy_);
+        dotazy.zapomen();
+        dotazy.hex_odpovedi.assign(std::size_t(std::max(ok_pri, 0)), std::nullopt);
+        const TColor barva(0x010000 * ++barvy_);
+        if (ok_pri >= 0)
+            dotazy.hex_odpovedi.push_back(barva);
 
         mapa.vyber_objekt(x, y);
 
@@ -99,7 +58,7 @@ protected:
             = ok_pri >= 0 && ukazano == std::size_t(ok_pri) + 1 ? cekane[ok_pri] : nullptr;
         std::size_t k = 0;
         for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++k) {
-            EXPECT_EQ(n->objekt->stetec->Color, n == prebarveny ? dotazy.barva : pred[k]) << "cell " << k;
+            EXPECT_EQ(n->objekt->stetec->Color, n == prebarveny ? barva : pred[k]) << "cell " << k;
             EXPECT_EQ(n->obsazeni, -1) << "cell " << k;
         }
         EXPECT_EQ(mapa.hex_kurzor.aktualni, nullptr);
@@ -107,9 +66,6 @@ protected:
 
     skriptovane_dotazy_t dotazy;
     int barvy_ = 0;
-
-private:
-    dotazy_t* predtim_ = nullptr;
 };
 
 struct GridCase {
@@ -214,13 +170,15 @@ TEST_F(MapaSearch, APressSelectsTheFirstPlaceAWalkFindsThere)
             mapa.mista.pridej(new misto_t(kde, vyska, sirka, mesto, clRed, clRed, popisky[pick(0, 3)], pick(0, 10),
                                           std::uint8_t(pick(0, 4))));
         } else if (co <= 2) {
-            dotazy.misto_ok = true;
-            dotazy.strana = pick(-1, 3);
-            dotazy.popisek = popisky[pick(0, 3)];
-            dotazy.sirka = std::to_string(sirka);
-            dotazy.vyska = std::to_string(vyska);
+            skriptovane_dotazy_t::misto_odpoved_t odpoved;
+            const int strana = pick(-1, 3); // -1 for no label
+            odpoved.s_popiskem = strana >= 0;
+            odpoved.strana = strana;
+            odpoved.popisek = popisky[pick(0, 3)];
+            odpoved.sirka = std::to_string(sirka);
+            odpoved.vyska = std::to_string(vyska);
+            dotazy.misto_odpovedi = {odpoved};
             mapa.vloz_misto(kde.x, kde.y);
-            dotazy.misto_ok = false;
         } else if (co == 3 && mapa.vybrane_misto.objekt()) {
             mapa.vymaz_objekt();
         } else {

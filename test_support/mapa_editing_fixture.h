@@ -1,39 +1,20 @@
 #pragma once
 
-#include "base/econvert_error.h"
-#include "dialogs/hex_dlg.h"
-#include "dialogs/misto_dlg.h"
-#include "forms/application.h"
-#include "forms/image.h"
-#include "forms/radio_group.h"
 #include "graphics/bitmap.h"
 #include "model/mapa.h"
-#include "test_support/edit_dialogs.h"
+#include "test_support/skriptovane_dotazy.h"
 
-#include <algorithm>
-#include <functional>
+#include <gtest/gtest.h>
+
 #include <memory>
-#include <utility>
 #include <vector>
 
-// A 3 x 3 map of hexes 40 high (44 wide) drawn on a real bitmap. Cells in list order run down
-// the columns: cell 0 at (33, 40), cell 3 at (66, 60), cell 4 at (66, 100).
-class MapaEditing : public EditDialogs {
+// A 3 x 3 map of hexes 40 high (44 wide) drawn on a real bitmap, its questions answered by a
+// script. Cells in list order run down the columns: cell 0 at (33, 40), cell 3 at (66, 60),
+// cell 4 at (66, 100).
+class MapaEditing : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        nova_mapa();
-        TForm::ModalAnswer = [this](TForm& f) {
-            shown.push_back(&f);
-            if (&f == MistoDlg)
-                return misto_answer ? misto_answer(*MistoDlg) : mrOk;
-            return hex_answers.empty() ? mrCancel : hex_answers.at(hex_shown++)(*HexDlg);
-        };
-        TApplication::MessageBoxAnswer = [this](const String& text, const String& caption) {
-            messages.push_back({text, caption});
-            return IDOK;
-        };
-    }
+    void SetUp() override { nova_mapa(); }
 
     void nova_mapa()
     {
@@ -41,6 +22,8 @@ protected:
         bitmap.SetHeight(180);
         mapa = std::make_unique<mapa_t>(bitmap.GetCanvas(), 3, 3, &vzor);
         mapa->kresli(mapa->platno);
+        dotazy.zapomen();
+        dotazy.mapa = mapa.get();
     }
 
     misto_t* pridej(int x, int y, int vyska, int sirka, TColor barva = clBlue)
@@ -59,18 +42,15 @@ protected:
         return out;
     }
 
-    hex_t* hex(int index) const
+    seznam_prvek_t<hex_t>* uzel(int index) const
     {
         auto* n = mapa->hexy.prvni;
         while (index-- > 0)
             n = n->dalsi;
-        return n->objekt;
+        return n;
     }
 
-    int count_shown(const TForm* dialog) const
-    {
-        return static_cast<int>(std::count(shown.begin(), shown.end(), dialog));
-    }
+    hex_t* hex(int index) const { return uzel(index)->objekt; }
 
     // Black pixels along the top and left edges of a town's box, near the top-left corner,
     // where the town figure itself never reaches: only the dotted frame draws there.
@@ -85,20 +65,8 @@ protected:
         return n;
     }
 
-    static std::function<int(THexDlg&)> hex_ok(TColor barva)
-    {
-        return [barva](THexDlg& d) {
-            d.ColorDlg.Color = barva;
-            return mrOk;
-        };
-    }
-
     TBitmap bitmap;
     hex_t vzor{0, 0, 40};
     std::unique_ptr<mapa_t> mapa;
-    std::vector<TForm*> shown;
-    std::function<int(TMistoDlg&)> misto_answer;
-    std::vector<std::function<int(THexDlg&)>> hex_answers;
-    int hex_shown = 0;
-    std::vector<std::pair<String, String>> messages;
+    skriptovane_dotazy_t dotazy;
 };

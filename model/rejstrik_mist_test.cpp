@@ -1,19 +1,14 @@
 #include "model/rejstrik_mist.h"
 
-#include "forms/radio_group.h"
 #include "graphics/bitmap.h"
 #include "model/mapa.h"
-#include "test_support/edit_dialogs.h"
 #include "test_support/first_difference.h"
+#include "test_support/skriptovane_dotazy.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 // The redraw of a part finds the places under it through the map's index of places. Wherever
 // the index loses or keeps a place wrongly, the part is drawn without it (or from freed memory),
@@ -28,7 +23,7 @@ struct Shape {
     const char* popisek;
 };
 
-class RejstrikMist : public EditDialogs {
+class RejstrikMist : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -46,23 +41,24 @@ protected:
                                                i % 12 == 0 ? "Ves" : "", 2, i % 12 == 0 ? vpravo : bez_popisku));
         mapa->kresli(bitmap.GetCanvas());
         mapa->kresli(reference.GetCanvas());
-        TForm::ModalAnswer = [this](TForm&) {
-            MistoDlg->VyskaEdit->setText(QString::number(answer.height));
-            MistoDlg->SirkaEdit->setText(QString::number(answer.width));
-            MistoDlg->ObrazekLB->setCurrentRow(answer.typ);
-            MistoDlg->ColorDlg.Color = clRed;
-            MistoDlg->PopisekCheckBox->setChecked(answer.poloha != bez_popisku);
-            MistoDlg->PopisekEdit->setText(answer.popisek);
-            MistoDlg->MezeraEdit->setText("3");
-            MistoDlg->PopisekRG->SetItemIndex(answer.poloha == bez_popisku ? 0 : answer.poloha - 1);
-            return mrOk;
-        };
+        dotazy.mapa = mapa.get();
     }
 
-    void TearDown() override
+    void TearDown() override { mapa->zrus_vyber(); }
+
+    // The place dialog's answer to the next question: a place of that shape.
+    void answer(const Shape& shape)
     {
-        mapa->zrus_vyber();
-        EditDialogs::TearDown();
+        skriptovane_dotazy_t::misto_odpoved_t odpoved;
+        odpoved.vyska = std::to_string(shape.height);
+        odpoved.sirka = std::to_string(shape.width);
+        odpoved.obrazek = shape.typ;
+        odpoved.barva = clRed;
+        odpoved.s_popiskem = shape.poloha != bez_popisku;
+        odpoved.popisek = shape.popisek;
+        odpoved.mezera = "3";
+        odpoved.strana = shape.poloha == bez_popisku ? 0 : shape.poloha - 1;
+        dotazy.misto_odpovedi = {odpoved};
     }
 
     int w() const { return bitmap.GetWidth(); }
@@ -82,7 +78,7 @@ protected:
     {
         select(m);
         EXPECT_EQ(m->obsahuje(press.x, press.y), 1) << "the press is on the place";
-        answer = shape;
+        answer(shape);
         mapa->vyber_objekt(press.x, press.y);
         mapa->kresli(reference.GetCanvas());
         // The same press then selects whatever place lies under it and frames it.
@@ -104,7 +100,7 @@ protected:
     void probe(TPoint at)
     {
         mapa->zrus_vyber();
-        answer = {12, 12, vez, bez_popisku, ""};
+        answer({12, 12, vez, bez_popisku, ""});
         mapa->vloz_misto(at.x, at.y);
         last()->kresli(reference.GetCanvas());
         remove(last());
@@ -113,7 +109,7 @@ protected:
     const hex_t vzor{0, 0, 40};
     TBitmap bitmap, reference;
     std::unique_ptr<mapa_t> mapa;
-    Shape answer{};
+    skriptovane_dotazy_t dotazy;
 };
 
 struct Move {
@@ -176,7 +172,7 @@ TEST_F(RejstrikMist, PlacesMovedResizedAndRemovedAreRedrawnWhereverTheyNowLie)
             EXPECT_EQ(d, "") << step;
             return d.empty();
         };
-        answer = m.before;
+        answer(m.before);
         mapa->vloz_misto(m.centre.x, m.centre.y);
         misto_t* placed = last();
         placed->kresli(reference.GetCanvas());

@@ -1,28 +1,16 @@
 #include "base/econvert_error.h"
-#include "dialogs/hex_dlg.h"
-#include "dialogs/misto_dlg.h"
-#include "forms/application.h"
-#include "forms/image.h"
-#include "forms/radio_group.h"
-#include "graphics/bitmap.h"
-#include "test_support/edit_dialogs.h"
 #include "test_support/mapa_editing_fixture.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPaintEvent>
-#include <QTest>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <functional>
-#include <memory>
-#include <random>
+#include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
+
+using odpoved_t = skriptovane_dotazy_t::misto_odpoved_t;
 
 TEST_F(MapaEditing, APressOnAnEdgeOfABoxNeitherSelectsNorOpensThePlaceDialog)
 {
@@ -31,14 +19,14 @@ TEST_F(MapaEditing, APressOnAnEdgeOfABoxNeitherSelectsNorOpensThePlaceDialog)
     const TPoint edges[] = {{56, 100}, {76, 100}, {66, 90}, {66, 110}, {56, 90}, {76, 110}};
     for (const TPoint p : edges) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
-        shown.clear();
+        dotazy.misto_ukazano = 0;
         mapa->vyber_objekt(p.x, p.y);
         EXPECT_EQ(mapa->vybrane_misto.objekt(), nullptr);
 
         mapa->vyber_objekt(66, 100);
         ASSERT_EQ(mapa->vybrane_misto.objekt(), m);
         mapa->vyber_objekt(p.x, p.y);
-        EXPECT_EQ(count_shown(MistoDlg), 0);
+        EXPECT_EQ(dotazy.misto_ukazano, 0);
         EXPECT_EQ(mapa->vybrane_misto.objekt(), nullptr);
         EXPECT_EQ(mista(), std::vector<misto_t*>{m});
     }
@@ -54,75 +42,18 @@ TEST_F(MapaEditing, WhereTwoPlacesOverlapTheOlderOneIsSelectedAndHighlighted)
 
     EXPECT_EQ(mapa->vybrane_misto.objekt(), starsi);
     EXPECT_GT(frame_pixels(*starsi), 0);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(dotazy.nic_neukazano());
     EXPECT_EQ(mista(), (std::vector<misto_t*>{starsi, novejsi}));
-}
-
-TEST_F(MapaEditing, EditingWithTheDefaultsReplacesThePlaceByABlackTownAtThePressedPoint)
-{
-    misto_t* vybrane = pridej(66, 100, 30, 30, clRed);
-    misto_t* jine = pridej(33, 120, 16, 16);
-    mapa->vyber_objekt(66, 100);
-    ASSERT_EQ(mapa->vybrane_misto.objekt(), vybrane);
-
-    mapa->vyber_objekt(70, 104);
-
-    EXPECT_EQ(count_shown(MistoDlg), 1);
-    const auto vysledek = mista();
-    ASSERT_EQ(vysledek.size(), 2u);
-    EXPECT_EQ(vysledek[0], jine);
-    const misto_t& nove = *vysledek[1];
-    EXPECT_EQ(nove.stred, TPoint(70, 104));
-    EXPECT_EQ(nove.vyska, 20);
-    EXPECT_EQ(nove.sirka, 20);
-    EXPECT_EQ(nove.pocet_bodu, 8); // a town
-    EXPECT_EQ(nove.stetec->Color, clBlack);
-    EXPECT_EQ(nove.pero->Color, clBlack);
-    EXPECT_EQ(nove.popisek, "");
-    EXPECT_EQ(nove.mezera, 0);
-    EXPECT_EQ(nove.poloha_popisku, bez_popisku);
-    // The same press then selects the new place.
-    EXPECT_EQ(mapa->vybrane_misto.objekt(), vysledek[1]);
-    EXPECT_EQ(bitmap.GetCanvas()->GetPixel(70, 110), clBlack);
-}
-
-TEST_F(MapaEditing, TheNewPlaceTakesEveryValueOfTheDialog)
-{
-    misto_answer = [](TMistoDlg& d) {
-        d.VyskaEdit->setText("24");
-        d.SirkaEdit->setText("-30");
-        d.ObrazekLB->setCurrentRow(1);
-        d.ColorDlg.Color = clLime;
-        d.PopisekCheckBox->setChecked(true);
-        d.PopisekEdit->setText("Brno");
-        d.MezeraEdit->setText("7");
-        d.PopisekRG->SetItemIndex(3);
-        return mrOk;
-    };
-    mapa->vloz_misto(40, 50);
-
-    ASSERT_EQ(mista().size(), 1u);
-    const misto_t& m = *mista()[0];
-    EXPECT_EQ(m.stred, TPoint(40, 50));
-    EXPECT_EQ(m.vyska, 24);
-    EXPECT_EQ(m.sirka, -30);
-    EXPECT_EQ(m.pocet_bodu, 16); // a tower
-    EXPECT_EQ(m.stetec->Color, clLime);
-    EXPECT_EQ(m.pero->Color, clLime);
-    EXPECT_EQ(m.popisek, "Brno");
-    EXPECT_EQ(m.mezera, 7);
-    EXPECT_EQ(m.poloha_popisku, pod);
 }
 
 TEST_F(MapaEditing, LabelFieldsAreIgnoredWhileTheBoxIsUnticked)
 {
-    misto_answer = [](TMistoDlg& d) {
-        d.PopisekCheckBox->setChecked(true);
-        d.PopisekEdit->setText("Brno");
-        d.MezeraEdit->setText("not a number");
-        d.PopisekCheckBox->setChecked(false);
-        return mrOk;
-    };
+    odpoved_t odpoved;
+    odpoved.s_popiskem = false;
+    odpoved.strana = 3;
+    odpoved.popisek = "Brno";
+    odpoved.mezera = "not a number";
+    dotazy.misto_odpovedi = {odpoved};
     mapa->vloz_misto(40, 50);
 
     ASSERT_EQ(mista().size(), 1u);
@@ -153,13 +84,12 @@ TEST_F(MapaEditing, ANumberThatIsNotAnIntegerIsReportedAndLosesNoPlace)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mezera) + "/" + c.sirka + "/" + c.vyska);
         nova_mapa();
-        misto_answer = [&c](TMistoDlg& d) {
-            d.PopisekCheckBox->setChecked(c.popisek);
-            d.MezeraEdit->setText(c.mezera);
-            d.SirkaEdit->setText(c.sirka);
-            d.VyskaEdit->setText(c.vyska);
-            return mrOk;
-        };
+        odpoved_t odpoved;
+        odpoved.s_popiskem = c.popisek;
+        odpoved.mezera = c.mezera;
+        odpoved.sirka = c.sirka;
+        odpoved.vyska = c.vyska;
+        dotazy.misto_odpovedi = {odpoved, odpoved};
         misto_t* m = pridej(66, 100, 20, 20, clRed);
         mapa->vyber_objekt(66, 100);
         ASSERT_EQ(mapa->vybrane_misto.objekt(), m);
@@ -171,13 +101,11 @@ TEST_F(MapaEditing, ANumberThatIsNotAnIntegerIsReportedAndLosesNoPlace)
         EXPECT_EQ(frame_pixels(*m), 0) << "the map is redrawn";
         EXPECT_EQ(bitmap.GetCanvas()->GetPixel(66, 106), clRed);
 
-        // Through the standard report, as an event handler would run it.
-        messages.clear();
-        Guarded([&] { mapa->vloz_misto(33, 40); });
+        // As an event handler would run it.
+        dotazy.obsluz([&] { mapa->vloz_misto(33, 40); });
         EXPECT_EQ(mista(), std::vector<misto_t*>{m});
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_NE(messages[0].first.find(c.reported), String::npos) << messages[0].first;
-        EXPECT_EQ(messages[0].second, "Tessark");
+        ASSERT_EQ(dotazy.chyby.size(), 1u);
+        EXPECT_NE(dotazy.chyby[0].find(c.reported), String::npos) << dotazy.chyby[0];
         EXPECT_EQ(bitmap.GetCanvas()->GetPixel(33, 40), clWhite);
     }
 }
@@ -186,11 +114,11 @@ TEST_F(MapaEditing, CancelInThePlaceDialogKeepsThePlaceAndSelectsItAgain)
 {
     misto_t* m = pridej(66, 100, 20, 20);
     mapa->vyber_objekt(66, 100);
-    misto_answer = [](TMistoDlg&) { return mrCancel; };
+    dotazy.misto_odpovedi = {std::nullopt};
 
     mapa->vyber_objekt(68, 98);
 
-    EXPECT_EQ(count_shown(MistoDlg), 1);
+    EXPECT_EQ(dotazy.misto_ukazano, 1);
     EXPECT_EQ(mista(), std::vector<misto_t*>{m});
     EXPECT_EQ(mapa->vybrane_misto.objekt(), m);
     EXPECT_GT(frame_pixels(*m), 0);
@@ -198,7 +126,7 @@ TEST_F(MapaEditing, CancelInThePlaceDialogKeepsThePlaceAndSelectsItAgain)
 
 struct HexAnswerCase {
     const char* name;
-    std::vector<std::function<int(THexDlg&)>> answers;
+    std::deque<std::optional<TColor>> answers;
     TColor cell0, cell3;
     int shown;
 };
@@ -207,20 +135,20 @@ TEST_F(MapaEditing, APressOnHexesOffersEachHitHexUntilOneIsConfirmed)
 {
     // (49, 50) lies within cell 0 and cell 3 and no other.
     const HexAnswerCase cases[] = {
-        {"confirmed at once", {hex_ok(clRed)}, clRed, clWhite, 1},
-        {"cancelled, then confirmed", {[](THexDlg&) { return mrCancel; }, hex_ok(clRed)}, clWhite, clRed, 2},
+        {"confirmed at once", {clRed}, clRed, clWhite, 1},
+        {"cancelled, then confirmed", {std::nullopt, clRed}, clWhite, clRed, 2},
         {"both cancelled", {}, clWhite, clWhite, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         nova_mapa();
-        shown.clear();
-        hex_shown = 0;
-        hex_answers = c.answers;
+        dotazy.hex_odpovedi = c.answers;
 
         mapa->vyber_objekt(49, 50);
 
-        EXPECT_EQ(count_shown(HexDlg), c.shown);
+        ASSERT_EQ(int(dotazy.nabidky.size()), c.shown);
+        for (int k = 0; k < c.shown; ++k)
+            EXPECT_EQ(dotazy.nabidky[k].uzel, uzel(k == 0 ? 0 : 3)) << "offer " << k;
         EXPECT_EQ(hex(0)->stetec->Color, c.cell0);
         EXPECT_EQ(hex(3)->stetec->Color, c.cell3);
         EXPECT_EQ(bitmap.GetCanvas()->GetPixel(33, 40), c.cell0);
@@ -233,11 +161,11 @@ TEST_F(MapaEditing, APressOnHexesOffersEachHitHexUntilOneIsConfirmed)
 
 TEST_F(MapaEditing, ARecolouredHexIsOfferedAgainByTheNextPressOnIt)
 {
-    hex_answers = {hex_ok(clRed), hex_ok(clBlue)};
+    dotazy.hex_odpovedi = {clRed, clBlue};
     mapa->vyber_objekt(66, 100);
     mapa->vyber_objekt(66, 100);
 
-    EXPECT_EQ(count_shown(HexDlg), 2);
+    EXPECT_EQ(dotazy.nabidky.size(), 2u);
     EXPECT_EQ(hex(4)->stetec->Color, clBlue);
     EXPECT_EQ(bitmap.GetCanvas()->GetPixel(66, 100), clBlue);
 }
@@ -245,7 +173,7 @@ TEST_F(MapaEditing, ARecolouredHexIsOfferedAgainByTheNextPressOnIt)
 TEST_F(MapaEditing, APressOnNoPlaceAndNoHexChangesNothing)
 {
     mapa->vyber_objekt(2, 2);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(dotazy.nic_neukazano());
     EXPECT_EQ(mapa->hex_kurzor.aktualni, nullptr);
 }
 

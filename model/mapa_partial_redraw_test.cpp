@@ -1,18 +1,11 @@
-#include "dialogs/hex_dlg.h"
-#include "dialogs/misto_dlg.h"
-#include "forms/application.h"
-#include "forms/radio_group.h"
 #include "graphics/bitmap.h"
 #include "model/mapa.h"
-#include "test_support/edit_dialogs.h"
 #include "test_support/first_difference.h"
+#include "test_support/skriptovane_dotazy.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,7 +25,7 @@ enum Operation { clear_selection, press, press_on_place, press_on_selection, rem
 const char* const operation_names[]
     = {"clear the selection", "press", "press on a place", "press on the selection", "delete", "insert"};
 
-class MapaPartialRedraw : public EditDialogs {};
+class MapaPartialRedraw : public ::testing::Test {};
 
 // Thousands of recolours, inserts, selections, replacements, deletions, cancelled dialogs and
 // failed conversions on small maps with overlapping places, labels on every side and places that
@@ -63,34 +56,38 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
         mapa.kresli(reference.GetCanvas());
         const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
 
-        bool recoloured = false; // even to the colour the hex had
-        TForm::ModalAnswer = [&](TForm& f) {
-            if (&f == HexDlg) {
-                HexDlg->ColorDlg.Color = palette[pick(0, 8)];
-                recoloured = pick(0, 2) != 0;
-                return recoloured ? mrOk : mrCancel;
+        skriptovane_dotazy_t dotazy;
+        dotazy.mapa = &mapa;
+        // One answer for a place dialog and enough for every hex a press can hit, given before
+        // each step whether it asks or not; a recolour may give the colour the hex had.
+        auto answer_next_step = [&] {
+            dotazy.zapomen();
+            for (int k = 0; k < 3; ++k) {
+                const TColor barva = palette[pick(0, 8)];
+                dotazy.hex_odpovedi.push_back(pick(0, 2) != 0 ? std::optional<TColor>(barva) : std::nullopt);
             }
             const int kind = pick(0, 9);
-            if (kind < 2)
-                return mrCancel;
+            if (kind < 2) {
+                dotazy.misto_odpovedi.push_back(std::nullopt);
+                return;
+            }
             // Mostly small places, some beyond the picture's size.
             const int big = pick(0, 19) == 0 ? 400 : 60;
-            MistoDlg->VyskaEdit->setText(QString::number(pick(-8, big)));
-            MistoDlg->SirkaEdit->setText(QString::number(pick(-8, big)));
-            MistoDlg->ObrazekLB->setCurrentRow(pick(0, 1));
-            MistoDlg->ColorDlg.Color = palette[pick(0, 8)];
-            const bool label = pick(0, 2) != 0;
-            MistoDlg->PopisekCheckBox->setChecked(label);
-            MistoDlg->PopisekEdit->setText(pick(0, 5) ? labels[pick(0, 5)] : "");
-            MistoDlg->MezeraEdit->setText(QString::number(pick(-15, 30)));
-            MistoDlg->PopisekRG->SetItemIndex(pick(0, 3));
+            skriptovane_dotazy_t::misto_odpoved_t odpoved;
+            odpoved.vyska = std::to_string(pick(-8, big));
+            odpoved.sirka = std::to_string(pick(-8, big));
+            odpoved.obrazek = pick(0, 1);
+            odpoved.barva = palette[pick(0, 8)];
+            odpoved.s_popiskem = pick(0, 2) != 0;
+            odpoved.popisek = pick(0, 5) ? labels[pick(0, 5)] : "";
+            odpoved.mezera = std::to_string(pick(-15, 30));
+            odpoved.strana = pick(0, 3);
             if (kind < 4) {
-                QLineEdit* field[] = {MistoDlg->VyskaEdit, MistoDlg->SirkaEdit, MistoDlg->MezeraEdit};
-                field[pick(0, label ? 2 : 1)]->setText(bad_numbers[pick(0, 4)]);
+                String* field[] = {&odpoved.vyska, &odpoved.sirka, &odpoved.mezera};
+                *field[pick(0, odpoved.s_popiskem ? 2 : 1)] = bad_numbers[pick(0, 4)];
             }
-            return mrOk;
+            dotazy.misto_odpovedi.push_back(odpoved);
         };
-        TApplication::MessageBoxAnswer = [](const String&, const String&) { return IDOK; };
 
         auto places = [&] {
             std::vector<misto_t*> out;
@@ -102,7 +99,8 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
         for (int step = 0; step < 1200; ++step) {
             const auto op = static_cast<Operation>(pick(0, operation_count - 1));
             const auto before = places();
-            recoloured = false;
+            answer_next_step();
+            const auto colours = dotazy.hex_odpovedi;
             misto_t* selected_before = mapa.vybrane_misto.objekt();
             int x = pick(-30, w + 30), y = pick(-30, h + 30);
             const misto_t* aim = op == press_on_selection ? selected_before
@@ -114,7 +112,7 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
             }
             const bool pressed = op == press || op == press_on_place || op == press_on_selection;
 
-            Guarded([&] {
+            dotazy.obsluz([&] {
                 switch (op) {
                 case clear_selection: mapa.zrus_vyber(); break;
                 case press:
@@ -126,6 +124,9 @@ TEST_F(MapaPartialRedraw, EveryEditLeavesThePictureAFullRedrawWouldLeave)
                 }
             });
 
+            // The press stops offering at the first colour given.
+            const std::size_t offers = dotazy.nabidky.size();
+            const bool recoloured = offers > 0 && offers <= colours.size() && colours[offers - 1].has_value();
             // What the same step drew when every change redrew the whole map.
             TCanvas* ref = reference.GetCanvas();
             if (op == insert && places().size() > before.size())

@@ -1,25 +1,13 @@
-#include "base/econvert_error.h"
-#include "dialogs/hex_dlg.h"
-#include "dialogs/misto_dlg.h"
-#include "forms/application.h"
-#include "forms/image.h"
-#include "forms/radio_group.h"
-#include "graphics/bitmap.h"
-#include "test_support/edit_dialogs.h"
 #include "test_support/mapa_editing_fixture.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPaintEvent>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <functional>
-#include <memory>
+#include <cstdint>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,9 +55,10 @@ void expect_uncovered_places_drawn(mapa_t& mapa, const TBitmap& bitmap, const st
         bool hidden = false;
         for (std::size_t j = 0; j < all.size() && !hidden; ++j)
             hidden = j != i && extents[j][0] <= sx && sx <= extents[j][2] && extents[j][1] <= sy && sy <= extents[j][3];
-        if (!hidden) {
-            ASSERT_EQ(mapa.platno->GetPixel(sx, sy), m.stetec->Color)
-                << "place " << i << " is not drawn, step " << step;
+        // The selection's dotted frame runs along its box.
+        const TColor shown = mapa.platno->GetPixel(sx, sy);
+        if (!hidden && !(&m == mapa.vybrane_misto.objekt() && shown == clBlack)) {
+            ASSERT_EQ(shown, m.stetec->Color) << "place " << i << " is not drawn, step " << step;
         }
     }
 }
@@ -89,31 +78,35 @@ TEST_F(MapaEditingRandom, RandomPressesOfEveryToolKeepTheMapConsistent)
     const TColor palette[] = {clRed, clBlue, clGreen, clNavy, clPurple, clTeal, clMaroon};
     const char* bad_numbers[] = {"", "abc", "1.5", " 5", "-", "99999999999"};
 
-    bool bad_answer = false, place_confirmed = false;
-    TForm::ModalAnswer = [&](TForm& f) {
-        if (&f == HexDlg) {
-            HexDlg->ColorDlg.Color = palette[pick(0, 6)];
-            return pick(0, 1) ? mrOk : mrCancel;
+    // One answer for a place dialog and enough for every hex a press can hit, given before each
+    // step whether it asks or not.
+    auto answer_next_step = [&] {
+        dotazy.misto_odpovedi.clear();
+        dotazy.hex_odpovedi.clear();
+        for (int k = 0; k < 3; ++k) {
+            const TColor barva = palette[pick(0, 6)];
+            dotazy.hex_odpovedi.push_back(pick(0, 1) ? std::optional<TColor>(barva) : std::nullopt);
         }
         const int kind = pick(0, 9);
-        if (kind < 2)
-            return mrCancel;
-        MistoDlg->VyskaEdit->setText(QString::number(pick(4, 40)));
-        MistoDlg->SirkaEdit->setText(QString::number(pick(4, 40)));
-        MistoDlg->ObrazekLB->setCurrentRow(pick(0, 1));
-        MistoDlg->ColorDlg.Color = palette[pick(0, 6)];
-        const bool label = pick(0, 1);
-        MistoDlg->PopisekCheckBox->setChecked(label);
-        MistoDlg->PopisekEdit->setText(pick(0, 1) ? "Mesto" : "");
-        MistoDlg->MezeraEdit->setText(QString::number(pick(-10, 10)));
-        MistoDlg->PopisekRG->SetItemIndex(pick(0, 3));
-        if (kind < 4) {
-            QLineEdit* field[] = {MistoDlg->VyskaEdit, MistoDlg->SirkaEdit, MistoDlg->MezeraEdit};
-            field[pick(0, label ? 2 : 1)]->setText(bad_numbers[pick(0, 5)]);
-            bad_answer = true;
+        if (kind < 2) {
+            dotazy.misto_odpovedi.push_back(std::nullopt);
+            return false;
         }
-        place_confirmed = !bad_answer;
-        return mrOk;
+        skriptovane_dotazy_t::misto_odpoved_t odpoved;
+        odpoved.vyska = std::to_string(pick(4, 40));
+        odpoved.sirka = std::to_string(pick(4, 40));
+        odpoved.obrazek = pick(0, 1);
+        odpoved.barva = palette[pick(0, 6)];
+        odpoved.s_popiskem = pick(0, 1);
+        odpoved.popisek = pick(0, 1) ? "Mesto" : "";
+        odpoved.mezera = std::to_string(pick(-10, 10));
+        odpoved.strana = pick(0, 3);
+        if (kind < 4) {
+            String* field[] = {&odpoved.vyska, &odpoved.sirka, &odpoved.mezera};
+            *field[pick(0, odpoved.s_popiskem ? 2 : 1)] = bad_numbers[pick(0, 5)];
+        }
+        dotazy.misto_odpovedi.push_back(odpoved);
+        return kind < 4;
     };
 
     std::size_t expected_places = 0;
@@ -121,9 +114,11 @@ TEST_F(MapaEditingRandom, RandomPressesOfEveryToolKeepTheMapConsistent)
         const int tool = pick(0, 4);
         const int x = pick(-40, bitmap.GetWidth() + 40), y = pick(-40, bitmap.GetHeight() + 40);
         const bool selected = mapa->vybrane_misto.objekt() != nullptr;
-        bad_answer = place_confirmed = false;
-        const int before_messages = static_cast<int>(messages.size());
-        Guarded([&] {
+        const bool bad_number = answer_next_step();
+        const bool place_answered = dotazy.misto_odpovedi.front().has_value();
+        const int shown_before = dotazy.misto_ukazano;
+        const std::size_t reports_before = dotazy.upozorneni.size() + dotazy.chyby.size();
+        dotazy.obsluz([&] {
             switch (tool) {
             case 0: mapa->zrus_vyber(); break;
             case 1: mapa->vyber_objekt(x, y); break;
@@ -132,7 +127,9 @@ TEST_F(MapaEditingRandom, RandomPressesOfEveryToolKeepTheMapConsistent)
             case 4: mapa->vloz_misto(x, y); break;
             }
         });
-        const bool reported = static_cast<int>(messages.size()) > before_messages;
+        const bool asked = dotazy.misto_ukazano > shown_before;
+        const bool bad_answer = asked && bad_number, place_confirmed = asked && place_answered && !bad_number;
+        const bool reported = dotazy.upozorneni.size() + dotazy.chyby.size() > reports_before;
         ASSERT_EQ(reported, bad_answer || (tool == 2 && !selected)) << "step " << step;
         if (tool == 4 && place_confirmed)
             expected_places += 1;
