@@ -268,7 +268,7 @@ void TCanvas::TextOut(int x, int y, const String& text)
         return;
     TTextMetrics::Measures& m = measures(text);
     const bool boxed = Brush->Style != bsClear;
-    if (!boxed && m.kept) {
+    if (!boxed && m.ink) {
         const TStamp& s = *m.ink;
         // QPainter leaves out some pixels of an underline or a strike-out line that it clips.
         const bool cut = !(Font->Style & (fsUnderline | fsStrikeOut));
@@ -280,7 +280,7 @@ void TCanvas::TextOut(int x, int y, const String& text)
         }
     }
     // Only the ink shows of a text on a clear brush.
-    const TRect b = boxed || !m.kept ? m.bounds : TRect(m.ink->left, m.ink->top, m.ink->right, m.ink->bottom);
+    const TRect b = boxed || !m.ink ? m.bounds : TRect(m.ink->left, m.ink->top, m.ink->right, m.ink->bottom);
     const std::int64_t left = std::int64_t(x) + b.Left, top = std::int64_t(y) + b.Top;
     const std::int64_t right = std::int64_t(x) + b.Right, bottom = std::int64_t(y) + b.Bottom;
     // Text that changes nothing on the picture is skipped, which also keeps its coordinates in range.

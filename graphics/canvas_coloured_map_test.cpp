@@ -1,10 +1,8 @@
-#include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "model/hex.h"
 #include "model/mapa.h"
 #include "objects/misto.h"
 #include "test_support/canvas_fast_path_fixture.h"
-#include "test_support/first_difference.h"
 
 #include <gtest/gtest.h>
 
@@ -54,12 +52,7 @@ TEST(CanvasColouredMap, MapsOfManyColoursMatchPlainQPainter)
                 mapa.mista.pridej(new misto_t(at, 4 + int(random() % 30), 4 + int(random() % 30),
                                               random() % 2 ? vez : mesto, colour, colour, "", 0, bez_popisku));
             }
-            TBitmap bmp;
-            bmp.SetWidth(width);
-            bmp.SetHeight(heightPx);
-            mapa.kresli(bmp.GetCanvas());
-            mapa.kresli(bmp.GetCanvas());
-            EXPECT_EQ(firstDifference(bmp.Image(), plainPicture(mapa, width, heightPx)), "");
+            expectRedrawsMatchPlainQPainter(mapa, width, heightPx);
         }
 }
 

@@ -1,9 +1,9 @@
 #include "graphics/canvas.h"
 
 #include "graphics/bitmap.h"
+#include "test_support/label_texts.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,21 +115,6 @@ const char* const kGlyphsBeyondTheirBox[] = {"J",
                                              "gjpq_",
                                              "f"};
 
-// The same text drawn with a plain QPainter, as the canvas would draw it were nothing skipped.
-QImage plainText(int w, int h, int x, int y, const String& text, TFont& font)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    const QFont qfont = font.ToQFont();
-    p.setFont(qfont);
-    p.setPen(ColorToQColor(font.Color));
-    p.drawText(x, y + QFontMetrics(qfont).ascent(), ToQString(text));
-    return image;
-}
-
 TEST_F(Canvas, TextJustOffEveryEdgeDrawsWhatQPainterDrawsOfIt)
 {
     c->Brush->Style = bsClear;
@@ -152,10 +137,10 @@ TEST_F(Canvas, TextJustOffEveryEdgeDrawsWhatQPainterDrawsOfIt)
             c->FillRect(c->GetClipRect());
             c->Brush->Style = bsClear;
             c->TextOut(p.x, p.y, text);
-            const QImage plain = plainText(40, 40, p.x, p.y, text, *c->Font);
+            const QImage plain = PlainText(40, 40, p.x, p.y, text, *c->Font);
             ASSERT_TRUE(bmp.Image() == plain);
             const bool boxOutside = p.x + w <= 0 || p.x >= 40 || p.y + h <= 0 || p.y >= 40;
-            inkOutsideTheBox += boxOutside && plain != plainText(40, 40, -1000, -1000, text, *c->Font);
+            inkOutsideTheBox += boxOutside && plain != PlainText(40, 40, -1000, -1000, text, *c->Font);
         }
     }
     // Otherwise the cases above never met a glyph that draws outside its box.
@@ -168,7 +153,7 @@ TEST_F(Canvas, TextBoundsHoldEveryPixelTheTextChanges)
     for (const char* text : kGlyphsBeyondTheirBox) {
         SCOPED_TRACE(text);
         const int x = 12, y = 12;
-        const QImage plain = plainText(40, 40, x, y, text, *c->Font);
+        const QImage plain = PlainText(40, 40, x, y, text, *c->Font);
         const TRect b = c->TextBounds(text);
         EXPECT_LE(b.Left, 0);
         EXPECT_LE(b.Top, 0);
@@ -210,7 +195,7 @@ TEST_F(Canvas, TextKeptFromAnEarlierDrawingComesOutAsQPainterDrawsIt)
                 c->FillRect(c->GetClipRect());
                 c->Brush->Style = bsClear;
                 c->TextOut(at.x, at.y, text);
-                ASSERT_TRUE(bmp.Image() == plainText(120, 40, at.x, at.y, text, *c->Font)) << at.x;
+                ASSERT_TRUE(bmp.Image() == PlainText(120, 40, at.x, at.y, text, *c->Font)) << at.x;
             }
         }
 }
@@ -241,7 +226,7 @@ TEST_F(Canvas, TextAfterAChangeOfFontIsMeasuredAndDrawnInTheNewFont)
         c->FillRect(c->GetClipRect());
         c->Brush->Style = bsClear;
         c->TextOut(2, 2, text);
-        ASSERT_TRUE(bmp.Image() == plainText(40, 40, 2, 2, text, *c->Font));
+        ASSERT_TRUE(bmp.Image() == PlainText(40, 40, 2, 2, text, *c->Font));
         const QFontMetrics metrics(c->Font->ToQFont());
         EXPECT_EQ(c->TextWidth(text), metrics.horizontalAdvance(ToQString(text)));
         EXPECT_EQ(c->TextHeight(text), metrics.height());

@@ -108,7 +108,6 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
         const QRect ink = inkOf(image, black);
         if (ink.isEmpty()) {
             m.ink = std::make_unique<TStamp>();
-            m.kept = true;
             return;
         }
         if (ink.left() == 0 || ink.top() == 0 || ink.right() == w - 1 || ink.bottom() == h - 1)
@@ -122,7 +121,6 @@ void TTextMetrics::measureInk(const QString& text, Measures& m) const
                 throw std::bad_alloc();
             m.ink = std::make_unique<TStamp>(
                 TStamp::MaskOf(inked, std::int32_t(left + ink.left()), std::int32_t(top + ink.top())));
-            m.kept = true;
         }
         return;
     }

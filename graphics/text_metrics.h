@@ -27,7 +27,6 @@ public:
         // The pixels drawText sets in the pen's ink, relative to the top-left corner; their
         // box is the stamp's. Without it (coloured glyphs, or too large a text, whose bounds
         // are then the whole range of coordinates) only drawText itself draws the text.
-        bool kept = false;
         std::unique_ptr<TStamp> ink;
     };
 
