@@ -1,7 +1,6 @@
 #include "graphics/engine/band_lists.h"
 
 #include "base/check.h"
-#include "base/division.h"
 #include "threads/parallel_for.h"
 
 #include <algorithm>
@@ -14,26 +13,9 @@ namespace {
 constexpr std::size_t kParallelBands = 8;
 constexpr std::size_t kParallelEntries = 4096;
 
-// The copies of a run that meet rows lo .. hi - 1: from the first whose bottom lies below lo
-// to the last whose top lies above hi; none when the rows lie in a gap between two copies.
-TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
-{
-    TStampCopy part = run;
-    if (run.count > 1) {
-        const TStamp& s = *run.stamp;
-        const int first = std::max(0, FloorDiv<int>(lo - run.y - s.bottom, run.step) + 1);
-        const int last = std::min(run.count - 1, FloorDiv<int>(hi - 1 - run.y - s.top, run.step));
-        part.y = run.y + first * run.step;
-        part.count = last - first + 1;
-        part.ink = run.ink + std::uint32_t(first * run.ink_step);
-    }
-    TESSARK_CHECK(part.count >= 0);
-    return part;
-}
-
 } // namespace
 
-void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pieces, qsizetype stride, int height)
+void TBandLists::SetSize(std::size_t entries, std::size_t bands, qsizetype stride, int height)
 {
     const std::size_t all = (std::size_t(std::max(height, 0)) + kRows - 1) / kRows;
     // A picture of a few bands is copied by the drawing thread alone.
@@ -42,7 +24,6 @@ void TBandLists::SetSize(std::size_t entries, std::size_t bands, std::size_t pie
     for (auto& lane : lanes_) {
         if (!lane)
             lane = std::make_unique<Lane>();
-        lane->pieces.Reset(pieces);
         lane->painter.SetStride(stride);
     }
     order_.Reset(entries);
@@ -101,6 +82,8 @@ void TBandLists::count(std::size_t entries)
         bandsOf(copy, b0, b1);
         for (int b = b0; b <= b1; ++b)
             ++first_[std::size_t(b) + 1];
+        if (copy.count > 1 && b1 > b0 + 1)
+            copy.stamp->PrepareRuns(copy.step, kRows);
         if (blank)
             for (int b = b0; b <= b1; ++b) {
                 reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], copy.x + copy.stamp->left);
@@ -131,18 +114,7 @@ void TBandLists::paint(int b, Lane& lane)
         return;
     const int band = lo_ + b;
     const std::int32_t top = band * kRows, bottom = top + kRows;
-    std::size_t n = 0;
-    for (std::uint32_t k = from; k < to; ++k) {
-        lane.pieces[n] = partIn(copies_[order_[k]], top, bottom);
-        if (lane.pieces[n].count == 0)
-            continue;
-        ++n;
-        if (n == lane.pieces.size()) {
-            lane.painter.Paint(bits_, top, bottom, lane.pieces.data(), n, inks_);
-            n = 0;
-        }
-    }
-    lane.painter.Paint(bits_, top, bottom, lane.pieces.data(), n, inks_);
+    lane.painter.Paint(bits_, top, bottom, copies_, order_.data() + from, to - from, inks_);
     if (blank_->Blank())
         blank_->Whiten(bits_, band, reach_lo_[std::size_t(b)], reach_hi_[std::size_t(b)]);
 }

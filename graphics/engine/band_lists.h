@@ -23,9 +23,8 @@ public:
     static constexpr int kRows = 1 << kShift;
 
     // Room for that many band entries over at most that many bands at once, in a picture of
-    // that many pixels a row and rows, whose bands' copies go to a painter that many at a time;
-    // taken now.
-    void SetSize(std::size_t entries, std::size_t bands, std::size_t pieces, qsizetype stride, int height);
+    // that many pixels a row and rows; taken now.
+    void SetSize(std::size_t entries, std::size_t bands, qsizetype stride, int height);
     std::size_t Entries() const { return order_.size(); }
     std::size_t Bands() const { return next_.size(); }
     // Copies count copies, which meet bands lo .. hi and take entries band entries, in their
@@ -35,10 +34,8 @@ public:
               std::size_t entries, TBlankBands& blank);
 
 private:
-    // What one thread copies a band with: the parts of the band's copies that meet it, as
-    // handed to its painter.
+    // What one thread copies a band with.
     struct Lane {
-        THugeArray<TStampCopy> pieces;
         TBandPainter painter;
     };
 

@@ -1,8 +1,10 @@
 #include "graphics/engine/band_painter.h"
 
 #include "base/check.h"
+#include "base/division.h"
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -48,7 +50,77 @@ void put(std::uint32_t* at, const TStamp& s, std::size_t r0, std::size_t r1, con
         at[pixel->pos] = ink[pixel->ink];
 }
 
+// The stores and dots of one part of a stamp's runs, in these inks.
+void put(std::uint32_t* at, const TStampRuns& runs, const TStampRuns::Part& part, const QRgb* ink)
+{
+    const TStampRuns::Store* end = runs.stores.data() + part.store1;
+#if defined(__SSE2__)
+    const __m128i brush = _mm_set1_epi32(int(ink[TStamp::kBrush]));
+    const __m128i change = _mm_xor_si128(brush, _mm_set1_epi32(int(ink[TStamp::kPen])));
+    for (const TStampRuns::Store* store = runs.stores.data() + part.store0; store != end; ++store)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + store->pos),
+                         _mm_xor_si128(brush, _mm_and_si128(change, mask(std::uint8_t(store->pen)))));
+#else
+    const std::uint32_t brush = ink[TStamp::kBrush], change = brush ^ ink[TStamp::kPen];
+    for (const TStampRuns::Store* store = runs.stores.data() + part.store0; store != end; ++store)
+        for (int i = 0; i < TStamp::kChunk; ++i)
+            at[store->pos + i] = brush ^ (change & kMasks.lanes[store->pen][i]);
+#endif
+    for (std::uint32_t d = part.dot0; d < part.dot1; ++d)
+        at[runs.dots[d].pos] = ink[runs.dots[d].ink];
+}
+
+// The copies of a run that meet rows lo .. hi - 1: from the first whose bottom lies below lo
+// to the last whose top lies above hi; none when the rows lie in a gap between two copies.
+TStampCopy partIn(const TStampCopy& run, std::int32_t lo, std::int32_t hi)
+{
+    TStampCopy part = run;
+    if (run.count > 1) {
+        const TStamp& s = *run.stamp;
+        const int first = std::max(0, FloorDiv<int>(lo - run.y - s.bottom, run.step) + 1);
+        const int last = std::min(run.count - 1, FloorDiv<int>(hi - 1 - run.y - s.top, run.step));
+        part.y = run.y + first * run.step;
+        part.count = last - first + 1;
+        part.ink = run.ink + std::uint32_t(first * run.ink_step);
+    }
+    TESSARK_CHECK(part.count >= 0);
+    return part;
+}
+
+// About where the inks of a run's copies that meet a band from top on lie.
+std::uint32_t inkAt(const TStampCopy& run, std::int32_t top)
+{
+    const std::int32_t a = top - run.y - run.stamp->bottom;
+    if (run.ink_step == 0 || a <= 0)
+        return run.ink;
+    const std::uint32_t n = (run.step & (run.step - 1)) == 0
+        ? std::uint32_t(a) >> std::countr_zero(std::uint32_t(run.step))
+        : std::uint32_t(a) / std::uint32_t(run.step);
+    return run.ink + std::min(n, std::uint32_t(run.count - 1));
+}
+
 } // namespace
+
+// The band's part of a run from the stamp's runs, when they are built for its step and every
+// copy they take from lies within the run.
+bool TBandPainter::copyRuns(std::uint32_t* bits, std::int32_t top, const TStampCopy& run, const TInks* inks) const
+{
+    const TStampRuns* runs = run.stamp->RunsOf(run.step);
+    if (!runs)
+        return false;
+    const std::int32_t a = top - run.y;
+    const std::int32_t q = runs->shift >= 0 ? a >> runs->shift : FloorDiv(a, run.step);
+    const TStampRuns::Phase& phase = runs->phases[std::size_t(a - q * run.step)];
+    if (q + phase.first < 0 || q + phase.last >= run.count)
+        return false;
+    TESSARK_CHECK(run.stamp->pitch == stride_);
+    std::uint32_t* at = bits + ((qsizetype(run.y) + qsizetype(q) * run.step) * stride_ + run.x);
+    for (std::uint32_t k = phase.part0; k < phase.part1; ++k) {
+        const TStampRuns::Part& part = runs->parts[k];
+        put(at, *runs, part, inks[run.ink + std::uint32_t((q + part.copy) * run.ink_step)].ink);
+    }
+    return true;
+}
 
 void TBandPainter::copy(std::uint32_t* bits, std::int32_t top, std::int32_t bottom, const TStampCopy& piece,
                         const TInks* inks) const
@@ -69,14 +141,19 @@ void TBandPainter::copy(std::uint32_t* bits, std::int32_t top, std::int32_t bott
 }
 
 void TBandPainter::Paint(std::uint32_t* bits, std::int32_t top, std::int32_t bottom, const TStampCopy* copies,
-                         std::size_t count, const TInks* inks) const
+                         const std::uint32_t* order, std::size_t count, const TInks* inks) const
 {
     // A band's copies read their inks, one or two of a column's, far apart: fetched ahead, a
     // painted map's redraw on one lane took 85 ms of CPU instead of 95.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
-            __builtin_prefetch(inks + copies[i + kAhead].ink);
-        copy(bits, top, bottom, copies[i], inks);
+            __builtin_prefetch(inks + inkAt(copies[order[i + kAhead]], top));
+        const TStampCopy& run = copies[order[i]];
+        if (run.count > 1 && copyRuns(bits, top, run, inks))
+            continue;
+        const TStampCopy piece = partIn(run, top, bottom);
+        if (piece.count > 0)
+            copy(bits, top, bottom, piece, inks);
     }
 }

@@ -205,10 +205,30 @@ void TStamp::indexRows()
     indexOf(pixels, pixel_row, top, bottom);
 }
 
-void TStamp::SetStride(qsizetype stride)
+void TStamp::PrepareRuns(std::int32_t step, int rows) const
 {
+    for (TStampRuns& r : runs_) {
+        if (r.step == step)
+            return;
+        if (r.step != 0)
+            continue;
+        try {
+            r = TStampRuns::Of(*this, step, rows);
+        } catch (const std::bad_alloc&) {
+            r = TStampRuns{};
+            r.step = step;
+        }
+        return;
+    }
+}
+
+void TStamp::SetStride(qsizetype to)
+{
+    pitch = to;
+    for (TStampRuns& r : runs_)
+        r = TStampRuns{};
     for (Chunk& chunk : chunks)
-        chunk.pos = qsizetype(chunk.dy) * stride + chunk.dx;
+        chunk.pos = qsizetype(chunk.dy) * to + chunk.dx;
     for (Pixel& pixel : pixels)
-        pixel.pos = qsizetype(pixel.dy) * stride + pixel.dx;
+        pixel.pos = qsizetype(pixel.dy) * to + pixel.dx;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/point.h"
+#include "graphics/engine/stamp_runs.h"
 
 #include <QImage>
 #include <QRect>
@@ -47,6 +48,8 @@ public:
     // chunk_row[r - top] is the first chunk of row r, chunk_row[bottom - top] the end; likewise
     // pixel_row.
     std::vector<std::uint32_t> chunk_row, pixel_row;
+    // The picture's pixels a row that pos is of.
+    qsizetype pitch = 0;
     // The box of every pixel drawn, right and bottom excluded.
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
     // The box of the corners, right and bottom excluded: the part a drawing tells its owner of.
@@ -83,10 +86,25 @@ public:
     }
     // Where each move lies in a picture of that many pixels a row.
     void SetStride(qsizetype stride);
+    // The runs of that step, when they pay and were prepared since the last SetStride.
+    const TStampRuns* RunsOf(std::int32_t step) const
+    {
+        for (const TStampRuns& r : runs_)
+            if (r.step == step)
+                return r.Usable() ? &r : nullptr;
+        return nullptr;
+    }
+    // Builds the runs of that step for bands of that many rows, unless they are built or the
+    // room for them is taken by other steps; a failure leaves the copies their general way. Only
+    // while no other thread copies the stamp.
+    void PrepareRuns(std::int32_t step, int rows) const;
 
 private:
     void addRow(const QRgb* row, std::int32_t from, std::int32_t to, std::int32_t ox, std::int32_t dy);
     void indexRows();
+
+    // A stamp is copied in runs of one step or two, such as a map's columns of cells.
+    mutable TStampRuns runs_[2];
 };
 
 // The colours of one copy of a stamp, by the ink of each move. An ink the stamp does not use

@@ -68,8 +68,6 @@ private:
     static constexpr std::size_t kQueue = std::size_t(1) << 17;
     // Room in the band lists for a map's columns and the places on them, band by band.
     static constexpr std::size_t kEntriesPerBand = 2400;
-    // A band's copies are handed to the painter this many at a time.
-    static constexpr std::size_t kPieces = 8192;
 
     // One of the last few shapes, compared with a polygon's corners before any key is made.
     struct Recent {
