@@ -57,14 +57,16 @@ void put(std::uint32_t* at, const TStampRuns& runs, const TStampRuns::Part& part
 #if defined(__SSE2__)
     const __m128i brush = _mm_set1_epi32(int(ink[TStamp::kBrush]));
     const __m128i change = _mm_xor_si128(brush, _mm_set1_epi32(int(ink[TStamp::kPen])));
+#pragma GCC unroll 2
     for (const TStampRuns::Store* store = runs.stores.data() + part.store0; store != end; ++store)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + store->pos),
-                         _mm_xor_si128(brush, _mm_and_si128(change, mask(std::uint8_t(store->pen)))));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(at + store->pos),
+            _mm_xor_si128(brush, _mm_and_si128(change, _mm_load_si128(reinterpret_cast<const __m128i*>(store->pen)))));
 #else
     const std::uint32_t brush = ink[TStamp::kBrush], change = brush ^ ink[TStamp::kPen];
     for (const TStampRuns::Store* store = runs.stores.data() + part.store0; store != end; ++store)
         for (int i = 0; i < TStamp::kChunk; ++i)
-            at[store->pos + i] = brush ^ (change & kMasks.lanes[store->pen][i]);
+            at[store->pos + i] = brush ^ (change & store->pen[i]);
 #endif
     for (std::uint32_t d = part.dot0; d < part.dot1; ++d)
         at[runs.dots[d].pos] = ink[runs.dots[d].ink];

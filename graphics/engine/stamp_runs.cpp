@@ -91,7 +91,10 @@ TStampRuns TStampRuns::Of(const TStamp& s, std::int32_t step, int rows)
                 const std::int64_t pos = shift + std::int64_t(chunk.pos);
                 if (!fits(pos))
                     return TStampRuns{step, -1, {}, {}, {}, {}};
-                runs.stores.push_back({std::int32_t(pos), chunk.pen});
+                Store store{{}, std::int32_t(pos)};
+                for (int i = 0; i < TStamp::kChunk; ++i)
+                    store.pen[i] = chunk.pen >> i & 1 ? ~0u : 0u;
+                runs.stores.push_back(store);
             }
             for (; d < pixels.size() && pixels[d].copy == j; ++d) {
                 const TStamp::Pixel& pixel = s.pixels[pixels[d].index];

@@ -14,11 +14,11 @@ class TStamp;
 // one look-up instead of a cutting of each copy it meets.
 class TStampRuns {
 public:
-    // Four pixels from a copy's first corner (pos, in the picture's memory), bit i of pen set
-    // when pixel i takes the pen.
-    struct Store {
+    // Four pixels from a copy's first corner (pos, in the picture's memory), lane i all ones
+    // when pixel i takes the pen: a store is then an and and an exclusive or of the inks.
+    struct alignas(16) Store {
+        std::uint32_t pen[4];
         std::int32_t pos;
-        std::uint32_t pen;
     };
     // One pixel of a run shorter than a store, in ink ink.
     struct Dot {
