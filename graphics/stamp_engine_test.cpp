@@ -1,4 +1,5 @@
 #include "graphics/canvas.h"
+#include "graphics/engine/stamp.h"
 #include "test_support/canvas_fast_path_fixture.h"
 #include "test_support/first_difference.h"
 
@@ -100,6 +101,9 @@ void run(std::vector<Step>& steps, TColor fill = clRed)
     steps.push_back({Call::Polygon, 0, 16, clBlack, fill});
 }
 
+// Rows of one to twenty pixels, so that a copy has single pixels, chunks and wide chunks.
+const std::vector<TPoint> kDiamond = {{10, 0}, {20, 10}, {10, 20}, {0, 10}};
+
 // Taller than the bands the engine lists at once.
 constexpr int kTall = 4100 * 32 + 64;
 
@@ -189,6 +193,15 @@ const Case kCases[] = {
          }
          return s;
      }},
+    {"a column whose copies overlap by most of their rows, in other colours from its sixth copy on", 40, 90,
+     [] {
+         Step column{Call::Column, 3, -5, clBlack, clYellow};
+         column.copies = 24;
+         column.step = 3;
+         column.change = 5;
+         return std::vector<Step>{column, {Call::Polygon, 12, 40, clRed, clGreen}};
+     },
+     kDiamond},
     {"a tall thin picture",
      2,
      2100000,
@@ -198,15 +211,24 @@ const Case kCases[] = {
      {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
 };
 
-TEST(StampEngine, RunsColumnsAndTallPicturesMatchPlainQPainter)
+TEST(StampEngine, RunsColumnsAndTallPicturesMatchPlainQPainterWithNarrowAndWideStores)
 {
-    for (const Case& c : kCases)
-        for (const bool fresh : {true, false}) {
-            SCOPED_TRACE(::testing::Message() << c.name << (fresh ? ", fresh picture" : ", white picture"));
-            Scene scene;
-            const QImage drawn = draw(c, fresh, scene);
-            EXPECT_EQ(firstDifference(drawn, scene.paint(c.width, c.height)), "");
+    const bool chosen = TStamp::Wide();
+    for (const bool wide : {false, true}) {
+        if (!TStamp::SetWide(wide)) {
+            ADD_FAILURE() << "this processor has no wide stores, so their copying goes untested";
+            continue;
         }
+        for (const Case& c : kCases)
+            for (const bool fresh : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << c.name << (fresh ? ", fresh picture" : ", white picture")
+                                                  << (wide ? ", wide stores" : ", narrow stores"));
+                Scene scene;
+                const QImage drawn = draw(c, fresh, scene);
+                EXPECT_EQ(firstDifference(drawn, scene.paint(c.width, c.height)), "");
+            }
+    }
+    TStamp::SetWide(chosen);
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define TESSARK_WIDE_STORES 1
+#endif
 
 namespace {
 
@@ -24,6 +28,42 @@ struct Masks {
 };
 constexpr Masks kMasks;
 
+// The lanes of eight pixels whose bits are set in the index.
+struct WideMasks {
+    alignas(32) std::uint32_t lanes[256][8];
+    constexpr WideMasks() : lanes()
+    {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int i = 0; i < 8; ++i)
+                lanes[bits][i] = bits >> i & 1 ? ~0u : 0u;
+    }
+};
+constexpr WideMasks kWideMasks;
+
+// Wide moves, eight pixels from pos with pen bits, in their inks; there are some only where the
+// processor has the stores for them.
+#if defined(TESSARK_WIDE_STORES)
+template <class Move>
+[[gnu::target("avx2")]] void putWide(std::uint32_t* at, const Move* from, const Move* to, const QRgb* ink)
+{
+    const __m256i brush = _mm256_set1_epi32(int(ink[TStamp::kBrush]));
+    const __m256i change = _mm256_xor_si256(brush, _mm256_set1_epi32(int(ink[TStamp::kPen])));
+    for (; from != to; ++from) {
+        const __m256i pen = _mm256_load_si256(reinterpret_cast<const __m256i*>(kWideMasks.lanes[from->pen]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + from->pos),
+                            _mm256_xor_si256(brush, _mm256_and_si256(change, pen)));
+    }
+}
+#else
+template <class Move>
+void putWide(std::uint32_t* at, const Move* from, const Move* to, const QRgb* ink)
+{
+    for (; from != to; ++from)
+        for (int i = 0; i < TStamp::kWide; ++i)
+            at[from->pos + i] = ink[kWideMasks.lanes[from->pen][i] ? TStamp::kPen : TStamp::kBrush];
+}
+#endif
+
 #if defined(__SSE2__)
 __m128i mask(std::uint8_t bits) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks.lanes[bits])); }
 #endif
@@ -31,6 +71,8 @@ __m128i mask(std::uint8_t bits) { return _mm_load_si128(reinterpret_cast<const _
 // The chunks in rows r0 .. r1 - 1 of their stamp, in their inks.
 void put(std::uint32_t* at, const TStamp& s, std::size_t r0, std::size_t r1, const QRgb* ink)
 {
+    if (!s.wide.empty())
+        putWide(at, s.wide.data() + s.wide_row[r0], s.wide.data() + s.wide_row[r1], ink);
     const TStamp::Chunk* end = s.chunks.data() + s.chunk_row[r1];
 #if defined(__SSE2__)
     const __m128i brush = _mm_set1_epi32(int(ink[TStamp::kBrush]));
@@ -53,6 +95,8 @@ void put(std::uint32_t* at, const TStamp& s, std::size_t r0, std::size_t r1, con
 // The stores and dots of one part of a stamp's runs, in these inks.
 void put(std::uint32_t* at, const TStampRuns& runs, const TStampRuns::Part& part, const QRgb* ink)
 {
+    if (part.wide1 > part.wide0)
+        putWide(at, runs.wides.data() + part.wide0, runs.wides.data() + part.wide1, ink);
     const TStampRuns::Store* end = runs.stores.data() + part.store1;
 #if defined(__SSE2__)
     const __m128i brush = _mm_set1_epi32(int(ink[TStamp::kBrush]));

@@ -9,9 +9,23 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace {
+
+bool widerStores()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+const bool kWiderStores = widerStores();
+std::atomic<bool> recordWide{kWiderStores};
 
 // The colours a stamp is recorded in, told apart afterwards; any two opaque ones would do.
 constexpr TColor kPenMark = clBlack;
@@ -156,8 +170,19 @@ TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int6
     return MaskOf(image, x0, y0);
 }
 
+bool TStamp::Wide() { return recordWide.load(std::memory_order_relaxed); }
+
+bool TStamp::SetWide(bool on)
+{
+    if (on && !kWiderStores)
+        return false;
+    recordWide.store(on, std::memory_order_relaxed);
+    return true;
+}
+
 void TStamp::addRow(const QRgb* row, std::int32_t from, std::int32_t to, std::int32_t ox, std::int32_t dy)
 {
+    const bool wideRuns = Wide();
     for (std::int32_t x = from; x < to;) {
         if (qAlpha(row[x]) == 0) {
             ++x;
@@ -171,13 +196,14 @@ void TStamp::addRow(const QRgb* row, std::int32_t from, std::int32_t to, std::in
                 pixels.push_back(Pixel{0, x + ox, dy, inkOf(row[x])});
             continue;
         }
-        for (std::int32_t c = x; c < end; c += kChunk) {
-            const std::int32_t start = std::min(c, end - kChunk);
+        const int n = wideRuns && end - x >= kWide ? kWide : kChunk;
+        for (std::int32_t c = x; c < end; c += n) {
+            const std::int32_t start = std::min(c, end - n);
             Chunk chunk{0, start + ox, dy, 0};
-            for (int i = 0; i < kChunk; ++i)
+            for (int i = 0; i < n; ++i)
                 if (inkOf(row[start + i]) == kPen)
                     chunk.pen |= std::uint8_t(1u << i);
-            chunks.push_back(chunk);
+            (n == kWide ? wide : chunks).push_back(chunk);
         }
         x = end;
     }
@@ -202,6 +228,7 @@ void indexOf(std::vector<Step>& steps, std::vector<std::uint32_t>& rows, std::in
 void TStamp::indexRows()
 {
     indexOf(chunks, chunk_row, top, bottom);
+    indexOf(wide, wide_row, top, bottom);
     indexOf(pixels, pixel_row, top, bottom);
 }
 
@@ -228,6 +255,8 @@ void TStamp::SetStride(qsizetype to)
     for (TStampRuns& r : runs_)
         r = TStampRuns{};
     for (Chunk& chunk : chunks)
+        chunk.pos = qsizetype(chunk.dy) * to + chunk.dx;
+    for (Chunk& chunk : wide)
         chunk.pos = qsizetype(chunk.dy) * to + chunk.dx;
     for (Pixel& pixel : pixels)
         pixel.pos = qsizetype(pixel.dy) * to + pixel.dx;

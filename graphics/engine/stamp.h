@@ -26,7 +26,8 @@ public:
     // and as a column and row, and which of them take the pen (bit i for pixel i). A row's run
     // of four or more drawn pixels, whatever their inks, is chunks side by side, the last moved
     // left to end with the run; a shorter run is single pixels. A row of a small cell is then a
-    // store or two, not a store for each run of one ink.
+    // store or two, not a store for each run of one ink. A stamp recorded wide has a run of
+    // eight or more as wide chunks of eight pixels instead.
     struct Chunk {
         qsizetype pos;
         std::int32_t dx, dy;
@@ -38,7 +39,7 @@ public:
         std::int32_t dx, dy, ink;
     };
 
-    std::vector<Chunk> chunks;
+    std::vector<Chunk> chunks, wide;
     std::vector<Pixel> pixels;
     // A text's pixels, all in the pen's ink, as bits instead of moves: a text's runs are a pixel
     // or two, and a move each would cost far more than the pixel. Row r holds mask_words words
@@ -46,8 +47,8 @@ public:
     std::vector<std::uint64_t> mask;
     std::int32_t mask_words = 0;
     // chunk_row[r - top] is the first chunk of row r, chunk_row[bottom - top] the end; likewise
-    // pixel_row.
-    std::vector<std::uint32_t> chunk_row, pixel_row;
+    // wide_row and pixel_row.
+    std::vector<std::uint32_t> chunk_row, wide_row, pixel_row;
     // The picture's pixels a row that pos is of.
     qsizetype pitch = 0;
     // The box of every pixel drawn, right and bottom excluded.
@@ -58,10 +59,16 @@ public:
     // Room around a shape, so that nothing QPainter draws for it is cut off.
     static constexpr int kMargin = 2;
 
-    // The pixels a chunk holds.
+    // The pixels a chunk and a wide chunk hold.
     static constexpr int kChunk = 4;
+    static constexpr int kWide = 8;
 
-    bool Empty() const { return chunks.empty() && pixels.empty() && mask.empty(); }
+    bool Empty() const { return chunks.empty() && wide.empty() && pixels.empty() && mask.empty(); }
+    // Whether stamps are recorded with wide chunks, copied with the processor's wider stores;
+    // on when it has them. Stamps recorded before a change keep theirs. False when wide is asked
+    // of a processor without them.
+    static bool Wide();
+    static bool SetWide(bool wide);
     bool Masked() const { return !mask.empty(); }
     // Draws the polygon with QPainter once, with its outline and its fill where they show; min
     // and max are the box of its corners. With a window (the picture), what QPainter draws of it

@@ -42,76 +42,97 @@ private:
     std::vector<bool> set_;
 };
 
+// A move of a stamp kept for a phase: of the copy copy places on, the move index of its kind.
 struct Listed {
     int copy;
-    std::size_t index;
+    std::uint32_t index;
 };
+
+// The moves of one kind (rows indexes them) of copy j that meet a band p rows below the corner
+// of copy 0, but those that the copies after j cover already; n pixels each.
+template <class Move>
+void listOf(const TStamp& s, const std::vector<Move>& moves, const std::vector<std::uint32_t>& rows, int n,
+            std::int32_t step, std::int32_t p, int band, std::int32_t j, Covered& covered, std::vector<Listed>& out)
+{
+    const std::int32_t r0 = std::max(s.top, p - j * step), r1 = std::min(s.bottom, p + band - j * step);
+    for (std::uint32_t k = rows[std::size_t(r1 - s.top)]; k-- > rows[std::size_t(r0 - s.top)];)
+        if (!covered.Cover(moves[k].dy + j * step - p, moves[k].dx, n))
+            out.push_back({j, k});
+}
+
+// Of the listed moves, those of copy j, at pos from its corner; false when one does not fit.
+template <class Move, class Out, class Make>
+bool take(const std::vector<Move>& moves, const std::vector<Listed>& listed, std::size_t& at, int j, std::int64_t shift,
+          std::vector<Out>& out, Make make)
+{
+    for (; at < listed.size() && listed[at].copy == j; ++at) {
+        const Move& move = moves[listed[at].index];
+        const std::int64_t pos = shift + std::int64_t(move.pos);
+        if (!fits(pos))
+            return false;
+        out.push_back(make(std::int32_t(pos), move));
+    }
+    return true;
+}
 
 } // namespace
 
 TStampRuns TStampRuns::Of(const TStamp& s, std::int32_t step, int rows)
 {
-    const qsizetype stride = s.pitch;
     TStampRuns runs;
     runs.step = step;
     if (step < 1 || step > kMaxStep || s.Masked() || s.Empty())
         return runs;
+    const TStampRuns none{step, -1, {}, {}, {}, {}, {}};
     runs.shift = (step & (step - 1)) == 0 ? std::countr_zero(std::uint32_t(step)) : -1;
-    std::vector<Listed> chunks, pixels;
+    std::vector<Listed> chunks, wide, pixels;
     for (std::int32_t p = 0; p < step; ++p) {
         // The copies j places after the one whose corner lies p rows above the band's top that
         // meet rows p .. p + rows - 1 from that corner.
         Phase phase{FloorDiv(p - s.bottom, step) + 1, FloorDiv(p + rows - 1 - s.top, step),
                     std::uint32_t(runs.parts.size()), 0};
+        // From the last copy back, so that a move the later copies overwrite whole is known.
         Covered covered(rows, s.left, s.right - s.left);
-        chunks.clear();
-        pixels.clear();
-        // From the last copy back, so that a store the later copies overwrite whole is known.
+        for (auto* v : {&chunks, &wide, &pixels})
+            v->clear();
         for (std::int32_t j = phase.last; j >= phase.first; --j) {
-            const std::int32_t r0 = std::max(s.top, p - j * step), r1 = std::min(s.bottom, p + rows - j * step);
-            for (std::uint32_t k = s.chunk_row[std::size_t(r1 - s.top)]; k-- > s.chunk_row[std::size_t(r0 - s.top)];) {
-                const TStamp::Chunk& c = s.chunks[k];
-                if (!covered.Cover(c.dy + j * step - p, c.dx, TStamp::kChunk))
-                    chunks.push_back({j, k});
-            }
-            for (std::uint32_t k = s.pixel_row[std::size_t(r1 - s.top)]; k-- > s.pixel_row[std::size_t(r0 - s.top)];) {
-                const TStamp::Pixel& d = s.pixels[k];
-                if (!covered.Cover(d.dy + j * step - p, d.dx, 1))
-                    pixels.push_back({j, k});
-            }
+            listOf(s, s.wide, s.wide_row, TStamp::kWide, step, p, rows, j, covered, wide);
+            listOf(s, s.chunks, s.chunk_row, TStamp::kChunk, step, p, rows, j, covered, chunks);
+            listOf(s, s.pixels, s.pixel_row, 1, step, p, rows, j, covered, pixels);
         }
-        std::reverse(chunks.begin(), chunks.end());
-        std::reverse(pixels.begin(), pixels.end());
-        std::size_t c = 0, d = 0;
+        for (auto* v : {&chunks, &wide, &pixels})
+            std::reverse(v->begin(), v->end());
+        std::size_t c = 0, w = 0, d = 0;
         for (std::int32_t j = phase.first; j <= phase.last; ++j) {
-            Part part{j, std::uint32_t(runs.stores.size()), 0, std::uint32_t(runs.dots.size()), 0};
-            const std::int64_t shift = std::int64_t(j) * step * stride;
-            for (; c < chunks.size() && chunks[c].copy == j; ++c) {
-                const TStamp::Chunk& chunk = s.chunks[chunks[c].index];
-                const std::int64_t pos = shift + std::int64_t(chunk.pos);
-                if (!fits(pos))
-                    return TStampRuns{step, -1, {}, {}, {}, {}};
-                Store store{{}, std::int32_t(pos)};
-                for (int i = 0; i < TStamp::kChunk; ++i)
-                    store.pen[i] = chunk.pen >> i & 1 ? ~0u : 0u;
-                runs.stores.push_back(store);
-            }
-            for (; d < pixels.size() && pixels[d].copy == j; ++d) {
-                const TStamp::Pixel& pixel = s.pixels[pixels[d].index];
-                const std::int64_t pos = shift + std::int64_t(pixel.pos);
-                if (!fits(pos))
-                    return TStampRuns{step, -1, {}, {}, {}, {}};
-                runs.dots.push_back({std::int32_t(pos), pixel.ink});
-            }
+            Part part{j, std::uint32_t(runs.stores.size()), 0, std::uint32_t(runs.wides.size()),
+                      0, std::uint32_t(runs.dots.size()),   0};
+            const std::int64_t shift = std::int64_t(j) * step * s.pitch;
+            const bool fit = take(s.chunks, chunks, c, j, shift, runs.stores,
+                                  [](std::int32_t pos, const TStamp::Chunk& chunk) {
+                                      Store store{{}, pos};
+                                      for (int i = 0; i < TStamp::kChunk; ++i)
+                                          store.pen[i] = chunk.pen >> i & 1 ? ~0u : 0u;
+                                      return store;
+                                  })
+                && take(s.wide, wide, w, j, shift, runs.wides,
+                        [](std::int32_t pos, const TStamp::Chunk& chunk) {
+                            return Wide{pos, chunk.pen};
+                        })
+                && take(s.pixels, pixels, d, j, shift, runs.dots, [](std::int32_t pos, const TStamp::Pixel& pixel) {
+                                 return Dot{pos, pixel.ink};
+                             });
+            if (!fit)
+                return none;
             part.store1 = std::uint32_t(runs.stores.size());
+            part.wide1 = std::uint32_t(runs.wides.size());
             part.dot1 = std::uint32_t(runs.dots.size());
-            if (part.store1 > part.store0 || part.dot1 > part.dot0)
+            if (part.store1 > part.store0 || part.wide1 > part.wide0 || part.dot1 > part.dot0)
                 runs.parts.push_back(part);
         }
         phase.part1 = std::uint32_t(runs.parts.size());
         runs.phases.push_back(phase);
-        if (runs.stores.size() + runs.dots.size() > kMaxStores)
-            return TStampRuns{step, -1, {}, {}, {}, {}};
+        if (runs.stores.size() + runs.wides.size() + runs.dots.size() > kMaxStores)
+            return none;
     }
     return runs;
 }

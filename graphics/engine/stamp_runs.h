@@ -20,16 +20,21 @@ public:
         std::uint32_t pen[4];
         std::int32_t pos;
     };
+    // Eight pixels from a copy's first corner, bit i of pen set when pixel i takes the pen.
+    struct Wide {
+        std::int32_t pos;
+        std::uint32_t pen;
+    };
     // One pixel of a run shorter than a store, in ink ink.
     struct Dot {
         std::int32_t pos;
         std::int32_t ink;
     };
-    // The stores and dots of the copy copy places after the one whose first corner lies above
-    // the band's top, with the colours of that copy.
+    // The stores, wide stores and dots of the copy copy places after the one whose first
+    // corner lies above the band's top, with the colours of that copy.
     struct Part {
         std::int32_t copy;
-        std::uint32_t store0, store1, dot0, dot1;
+        std::uint32_t store0, store1, wide0, wide1, dot0, dot1;
     };
     // For a band's top phase rows below a copy's first corner: parts part0 .. part1 - 1, which
     // are of the copies first .. last places after it.
@@ -43,6 +48,7 @@ public:
     // log2 of the step when it is a power of two, otherwise -1.
     int shift = -1;
     std::vector<Store> stores;
+    std::vector<Wide> wides;
     std::vector<Dot> dots;
     std::vector<Part> parts;
     std::vector<Phase> phases;
