@@ -234,6 +234,9 @@ void TStamp::indexRows()
 
 void TStamp::PrepareRuns(std::int32_t step, int rows) const
 {
+    // A kept stamp, such as a text's, may be copied by other canvases at the same time.
+    if (Masked() || Empty())
+        return;
     for (TStampRuns& r : runs_) {
         if (r.step == step)
             return;
