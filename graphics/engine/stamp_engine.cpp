@@ -105,9 +105,6 @@ int TStampEngine::DrawColumn(const TPen& pen, const TBrush& brush, const TPoint*
 {
     if (copies < 1)
         return 0;
-    // Room for every copy's inks before the first, so that the column goes as one run.
-    if (copies > 1 && inked_ + std::size_t(copies) > inks_.size() && std::size_t(copies) < inks_.size())
-        execute(false);
     TPen first = pen;
     TBrush firstBrush = brush;
     first.Color = pens[0];
