@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Draws cells in list order onto a canvas as each would draw itself, gathering plain cells
 // straight below each other, alike but for their colours, to be drawn at once down their
 // column.
@@ -31,15 +35,12 @@ public:
             if (s <= 0 || s > kNejdelsiKrok)
                 return false;
         }
-        // Without a branch per corner: the cells of a column are most of a map.
-        bool stejne = (hex.pero->Width == nad.pero->Width) & (hex.pero->Mode == nad.pero->Mode)
+        const bool styl = (hex.pero->Width == nad.pero->Width) & (hex.pero->Mode == nad.pero->Mode)
             & (hex.pero->Style == nad.pero->Style) & (hex.stetec->Style == nad.stetec->Style);
-        for (int i = 0; i < 6; ++i)
-            stejne &= (hex.vrcholy[i].x == nad.vrcholy[i].x)
-                & (std::int64_t(hex.vrcholy[i].y) == std::int64_t(nad.vrcholy[i].y) + s);
-        if (stejne)
-            krok = std::int32_t(s);
-        return stejne;
+        if (!styl || !posunute(nad.vrcholy, std::int32_t(s), hex.vrcholy))
+            return false;
+        krok = std::int32_t(s);
+        return true;
     }
 
     // hex after the cells given before it.
@@ -53,6 +54,30 @@ public:
     void dokresli();
 
 private:
+    // Whether each corner of b is that of a moved krok rows down, krok from 1 to kNejdelsiKrok.
+    static bool posunute(const TPoint* a, std::int32_t krok, const TPoint* b)
+    {
+#if defined(__SSE2__)
+        // Three corners' rows at a time; a row krok beyond the largest int matches none.
+        static_assert(sizeof(TPoint) == 8);
+        const __m128i posun = _mm_set_epi32(krok, 0, krok, 0);
+        const __m128i mez = _mm_set_epi32(INT32_MAX - krok, INT32_MAX, INT32_MAX - krok, INT32_MAX);
+        __m128i jine = _mm_setzero_si128();
+        for (int i = 0; i < 3; ++i) {
+            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a) + i);
+            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b) + i);
+            jine = _mm_or_si128(jine, _mm_xor_si128(vb, _mm_add_epi32(va, posun)));
+            jine = _mm_or_si128(jine, _mm_cmpgt_epi32(va, mez));
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(jine, _mm_setzero_si128())) == 0xFFFF;
+#else
+        bool stejne = true;
+        for (int i = 0; i < 6; ++i)
+            stejne &= (b[i].x == a[i].x) & (std::int64_t(b[i].y) == std::int64_t(a[i].y) + krok);
+        return stejne;
+#endif
+    }
+
     void nakresli(hex_t& prvni, int pocet, std::int32_t krok, const TColor* pera, const TColor* stetce);
 
     static constexpr int kNejvic = 1024;
