@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-// A stretch of a big map's cells read on several threads: each cell, its colours and whether it
-// goes on down the column of the cell before it. The cells of a map outweigh its picture, so
+// A stretch of a big map's cells read on several threads: each cell, its colours and the
+// columns the cells form. The cells of a map outweigh its picture, so
 // reading them is what a full redraw waits for; drawing then takes whole columns at once.
 class davka_hexu_t {
 public:
