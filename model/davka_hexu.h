@@ -10,8 +10,8 @@
 #include <vector>
 
 // A stretch of a big map's cells read on several threads: each cell, its colours and the
-// columns the cells form. The cells of a map outweigh its picture, so
-// reading them is what a full redraw waits for; drawing then takes whole columns at once.
+// columns the cells form. The cells of a map outweigh its picture, so reading them is what a
+// full redraw waits for; drawing then takes whole columns at once.
 class davka_hexu_t {
 public:
     // The most cells of one stretch, and the cells each thread takes at a time: a whole number
