@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-// A stretch of a big map's cells read on several threads: each cell, its colours and whether it
-// goes on down the column of the cell before it. The cells of a map outweigh its picture, so
-// reading them is what a full redraw waits for; drawing then takes whole columns at once.
+// A stretch of a big map's cells read on several threads: each cell, its colours and the
+// columns the cells form. The cells of a map outweigh its picture, so reading them is what a
+// full redraw waits for; drawing then takes whole columns at once.
 class davka_hexu_t {
 public:
     // The most cells of one stretch, and the cells each thread takes at a time: a whole number
@@ -27,7 +27,12 @@ public:
     void kresli(sloupec_t& sloupec);
 
 private:
-    enum druh_t : std::uint8_t { kPokracuje, kZacina, kJiny };
+    // Of a column's first cell: how many cells the column has, 0 for a cell of another kind,
+    // and how many rows apart they are.
+    struct sloupec_hexu_t {
+        std::uint32_t pocet;
+        std::int32_t krok;
+    };
 
     void precti_kus(seznam_prvek_t<hex_t>* uzel, std::size_t od, std::size_t pocet);
 
@@ -35,6 +40,6 @@ private:
     hex_t* hexy_[kNejvic];
     TColor pera_[kNejvic];
     TColor stetce_[kNejvic];
-    // Whether cell k goes on down the column of cell k - 1, begins one, or is of another kind.
-    druh_t druhy_[kNejvic];
+    // Set for the first cell of each column and for each cell of another kind only.
+    sloupec_hexu_t sloupce_[kNejvic];
 };

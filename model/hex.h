@@ -30,18 +30,6 @@ public:
     virtual hex_t* kopie() const;
     virtual void kresli(TCanvas* platno);
 
-    // Whether kresli draws this cell as it draws jiny, moved by the distance between them, but
-    // for the colours of pen and brush.
-    bool stejny_tvar_i_styl(const hex_t& jiny) const
-    {
-        for (int i = 1; i < 6; ++i)
-            if (std::int64_t(vrcholy[i].x) - vrcholy[0].x != std::int64_t(jiny.vrcholy[i].x) - jiny.vrcholy[0].x
-                || std::int64_t(vrcholy[i].y) - vrcholy[0].y != std::int64_t(jiny.vrcholy[i].y) - jiny.vrcholy[0].y)
-                return false;
-        return pero->Width == jiny.pero->Width && pero->Mode == jiny.pero->Mode && pero->Style == jiny.pero->Style
-            && stetec->Style == jiny.stetec->Style;
-    }
-
     // 1 when the point lies within the cell's inner circle (widened by truncation), else 0.
     int obsahuje(int x, int y) const;
     // The part of a picture that kresli may change, with a pixel to spare on every side.

@@ -2,27 +2,9 @@
 
 #include <typeinfo>
 
-namespace {
-
-// Cells further apart are not taken for one column.
-constexpr std::int64_t kNejdelsiKrok = 1 << 16;
-
-} // namespace
-
-bool sloupec_t::pokracuje(const hex_t& prvni, int pocet, std::int64_t posledni_y, std::int32_t& krok, const hex_t& hex)
-{
-    if (typeid(hex) != typeid(hex_t) || hex.vrcholy[0].x != prvni.vrcholy[0].x || !hex.stejny_tvar_i_styl(prvni))
-        return false;
-    const std::int64_t s = std::int64_t(hex.vrcholy[0].y) - posledni_y;
-    if (pocet == 1 ? s <= 0 || s > kNejdelsiKrok : s != krok)
-        return false;
-    krok = std::int32_t(s);
-    return true;
-}
-
 void sloupec_t::kresli(hex_t& hex)
 {
-    if (pocet_ > 0 && pocet_ < kNejvic && pokracuje(*prvni_, pocet_, posledni_->vrcholy[0].y, krok_, hex)) {
+    if (pocet_ > 0 && pocet_ < kNejvic && pokracuje(*posledni_, krok_, hex)) {
         posledni_ = &hex;
         pera_[pocet_] = hex.pero->Color;
         stetce_[pocet_++] = hex.stetec->Color;
@@ -38,6 +20,7 @@ void sloupec_t::kresli(hex_t& hex)
     pera_[0] = hex.pero->Color;
     stetce_[0] = hex.stetec->Color;
     pocet_ = 1;
+    krok_ = 0;
 }
 
 void sloupec_t::kresli_sloupec(hex_t& prvni, int pocet, std::int32_t krok, const TColor* pera, const TColor* stetce)

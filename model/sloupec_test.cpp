@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,68 @@ TEST(Sloupec, CellsDrawnThroughColumnsMatchPlainQPainterAndLeaveTheLastCellsPenA
         EXPECT_EQ(firstDifference(columns.Image(), PlainCells(in_order, 160, 9000)), "");
         EXPECT_EQ(*columns.GetCanvas()->Pen, *alone.GetCanvas()->Pen);
         EXPECT_EQ(*columns.GetCanvas()->Brush, *alone.GetCanvas()->Brush);
+    }
+}
+
+// A cell joins a column only as the cell above moved down exactly: any corner elsewhere, a row
+// that only wraps round to the right one, another step, look or kind keeps it out.
+TEST(Sloupec, ACellGoesOnDownAColumnOnlyAsTheCellAboveMovedDownExactly)
+{
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        int down;
+        std::int32_t krok;
+        std::function<void(hex_t& nad, hex_t& hex)> change;
+        bool joins;
+        bool other_kind = false;
+    };
+    const auto none = [](hex_t&, hex_t&) {};
+    const Case cases[] = {
+        {"the first step", 8, 0, none, true},
+        {"the column's step", 8, 8, none, true},
+        {"another step", 8, 4, none, false},
+        {"the longest first step", sloupec_t::kNejdelsiKrok, 0, none, true},
+        {"a longer first step", sloupec_t::kNejdelsiKrok + 1, 0, none, false},
+        {"upwards", -8, 0, none, false},
+        {"on the same spot", 0, 0, none, false},
+        {"a corner a row lower", 8, 8, [](hex_t&, hex_t& h) { ++h.vrcholy[3].y; }, false},
+        {"a corner a pixel aside", 8, 8, [](hex_t&, hex_t& h) { --h.vrcholy[5].x; }, false},
+        {"the last corner a row lower", 8, 0, [](hex_t&, hex_t& h) { ++h.vrcholy[5].y; }, false},
+        {"a row that wraps round", 8, 8,
+         [](hex_t& n, hex_t& h) {
+             n.vrcholy[2].y = kMax - 3;
+             h.vrcholy[2].y = std::int32_t(std::int64_t(kMax) - 3 + 8 - (std::int64_t(1) << 32));
+         },
+         false},
+        {"a row at the very bottom", 8, 8,
+         [](hex_t& n, hex_t& h) {
+             n.vrcholy[4].y = kMax - 8;
+             h.vrcholy[4].y = kMax;
+         },
+         true},
+        {"a wider outline", 8, 8, [](hex_t&, hex_t& h) { h.pero->Width = 2; }, false},
+        {"another pen mode", 8, 8, [](hex_t&, hex_t& h) { h.pero->Mode = pmNot; }, false},
+        {"another pen style", 8, 8, [](hex_t&, hex_t& h) { h.pero->Style = psClear; }, false},
+        {"no fill", 8, 8, [](hex_t&, hex_t& h) { h.stetec->Style = bsClear; }, false},
+        {"other colours", 8, 8,
+         [](hex_t&, hex_t& h) {
+             h.pero->Color = clRed;
+             h.stetec->Color = clBlue;
+         },
+         true},
+        {"another kind", 8, 8, none, false, true},
+    };
+    const hex_t vzor(0, 0, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hex_t nad(12, 16, vzor);
+        std::unique_ptr<hex_t> hex = c.other_kind ? std::make_unique<hex_bez_vyplne>(12, 16 + c.down, vzor)
+                                                  : std::make_unique<hex_t>(12, 16 + c.down, vzor);
+        c.change(nad, *hex);
+        std::int32_t krok = c.krok;
+        EXPECT_EQ(sloupec_t::pokracuje(nad, krok, *hex), c.joins);
+        EXPECT_EQ(krok, c.joins ? c.down : c.krok);
     }
 }
 

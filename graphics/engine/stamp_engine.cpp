@@ -172,7 +172,7 @@ bool TStampEngine::inkCopies(const TPen& pen, const TBrush& brush, TStampCopy& l
     if (last.ink_step != 0) {
         if (inked_ + std::size_t(copies) > inks_.size())
             return false;
-        inksOf(pen, brush, pens, brushes, copies, out);
+        inksOf(pen, brush, pens, brushes, copies, out, inks_[inked_ - 1]);
         inked_ += std::size_t(copies);
         return true;
     }
@@ -185,11 +185,7 @@ bool TStampEngine::inkCopies(const TPen& pen, const TBrush& brush, TStampCopy& l
                 return false;
         return true;
     }
-    inksOf(pen, brush, pens, brushes, copies, out + before);
-    bool alike = true;
-    for (int k = 0; k < copies; ++k)
-        alike &= out[before + std::size_t(k)] == first;
-    if (alike)
+    if (inksOf(pen, brush, pens, brushes, copies, out + before, first))
         return true;
     // Copies in other colours: from here on every copy has its own inks.
     std::fill_n(out, before, first);
@@ -198,19 +194,23 @@ bool TStampEngine::inkCopies(const TPen& pen, const TBrush& brush, TStampCopy& l
     return true;
 }
 
-// inks() of every copy, in a loop without branches.
-void TStampEngine::inksOf(const TPen& pen, const TBrush& brush, const TColor* pens, const TColor* brushes, int n,
-                          TInks* out) const
+// inks() of every copy, in a loop without branches; whether all of them are like.
+bool TStampEngine::inksOf(const TPen& pen, const TBrush& brush, const TColor* pens, const TColor* brushes, int n,
+                          TInks* out, const TInks& like) const
 {
     const TInks fixed = inks(pen, brush, pen.Color, brush.Color);
     const bool penShows = pen.Mode != pmNop && pen.Style != psClear, brushShows = brush.Style != bsClear;
     const std::uint32_t penVaries = penShows && pen.Mode != pmBlack && pen.Mode != pmWhite ? ~0u : 0u;
     const std::uint32_t brushVaries = brushShows ? ~0u : 0u;
+    std::uint32_t unlike = 0;
     for (int k = 0; k < n; ++k) {
-        out[k].ink[TStamp::kPen] = (ColorToRgb(pens[k]) & penVaries) | (fixed.ink[TStamp::kPen] & ~penVaries);
-        out[k].ink[TStamp::kBrush]
-            = (ColorToRgb(brushes[k]) & brushVaries) | (fixed.ink[TStamp::kBrush] & ~brushVaries);
+        const std::uint32_t p = (ColorToRgb(pens[k]) & penVaries) | (fixed.ink[TStamp::kPen] & ~penVaries);
+        const std::uint32_t b = (ColorToRgb(brushes[k]) & brushVaries) | (fixed.ink[TStamp::kBrush] & ~brushVaries);
+        out[k].ink[TStamp::kPen] = p;
+        out[k].ink[TStamp::kBrush] = b;
+        unlike |= (p ^ like.ink[TStamp::kPen]) | (b ^ like.ink[TStamp::kBrush]);
     }
+    return unlike == 0;
 }
 
 void TStampEngine::setInks(const TPen& pen, const TBrush& brush) { ink_ = inks(pen, brush, pen.Color, brush.Color); }

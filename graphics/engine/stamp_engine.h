@@ -81,8 +81,8 @@ private:
     TInks inks(const TPen& pen, const TBrush& brush, TColor penColour, TColor brushColour) const;
     bool inkCopies(const TPen& pen, const TBrush& brush, TStampCopy& last, int copies, const TColor* pens,
                    const TColor* brushes);
-    void inksOf(const TPen& pen, const TBrush& brush, const TColor* pens, const TColor* brushes, int n,
-                TInks* out) const;
+    bool inksOf(const TPen& pen, const TBrush& brush, const TColor* pens, const TColor* brushes, int n, TInks* out,
+                const TInks& like) const;
     bool lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y, int copies, int step,
                     const TColor* pens, const TColor* brushes);
     const TStamp* recent(bool pen, bool brush, const TPoint* points, int count);
