@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/hash_slots.h"
 #include "base/rect.h"
 #include "base/text.h"
 #include "graphics/font.h"
@@ -9,9 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class TStamp;
 
@@ -58,6 +59,11 @@ private:
     std::uint8_t style_ = 0;
     QFont qfont_;
     std::optional<QFontMetrics> metrics_;
-    // Their nodes stay where they are: waiting copies of their stamps point into them.
-    std::unordered_map<String, Measures> texts_;
+    struct Text {
+        String text;
+        Measures measures;
+    };
+    // They stay where they are: waiting copies of their stamps point into them.
+    std::deque<Text> texts_;
+    THashSlots slots_;
 };
