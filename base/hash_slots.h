@@ -12,6 +12,23 @@ class THashSlots {
 public:
     static constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
+    // Where an item was found for a caller that asks for the same one again and again, kept by
+    // that caller; stale after the slots are cleared.
+    struct Hint {
+        std::uint32_t index = kNone;
+        std::uint32_t generation = 0;
+    };
+
+    // The hint's index when it is of these slots as they are and same(index) holds, kNone
+    // otherwise: no hash and no slot is read.
+    template <class Same>
+    std::uint32_t Hinted(const Hint* hint, Same same) const
+    {
+        return hint && hint->generation == generation_ && hint->index < size_ && same(hint->index) ? hint->index
+                                                                                                   : kNone;
+    }
+    Hint HintTo(std::uint32_t index) const { return Hint{index, generation_}; }
+
     // The index of the item with that hash for which same(index) holds, kNone when there is none.
     template <class Same>
     std::uint32_t Find(std::uint64_t hash, Same same) const
@@ -40,6 +57,7 @@ public:
     {
         slots_.assign(slots_.size(), Slot{});
         size_ = 0;
+        ++generation_;
     }
     std::size_t Size() const { return size_; }
 
@@ -69,4 +87,5 @@ private:
 
     std::vector<Slot> slots_;
     std::size_t size_ = 0;
+    std::uint32_t generation_ = 0;
 };

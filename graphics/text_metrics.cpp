@@ -61,12 +61,18 @@ void TTextMetrics::Use(const TFont& font)
     slots_.Clear();
 }
 
-TTextMetrics::Measures& TTextMetrics::Of(const String& text)
+TTextMetrics::Measures& TTextMetrics::Of(const String& text, THashSlots::Hint* hint)
 {
+    auto same = [&](std::uint32_t i) { return texts_[i].text == text; };
+    if (const std::uint32_t hinted = slots_.Hinted(hint, same); hinted != THashSlots::kNone)
+        return texts_[hinted].measures;
     const std::uint64_t hash = std::hash<String>{}(text);
-    const std::uint32_t found = slots_.Find(hash, [&](std::uint32_t i) { return texts_[i].text == text; });
-    if (found != THashSlots::kNone)
+    const std::uint32_t found = slots_.Find(hash, same);
+    if (found != THashSlots::kNone) {
+        if (hint)
+            *hint = slots_.HintTo(found);
         return texts_[found].measures;
+    }
     if (Full()) {
         texts_.clear();
         slots_.Clear();
@@ -79,6 +85,8 @@ TTextMetrics::Measures& TTextMetrics::Of(const String& text)
         measureInk(qtext, m);
     texts_.push_back(Text{text, std::move(m)});
     slots_.Add(hash, std::uint32_t(texts_.size() - 1));
+    if (hint)
+        *hint = slots_.HintTo(std::uint32_t(texts_.size() - 1));
     return texts_.back().measures;
 }
 

@@ -44,8 +44,9 @@ public:
     const QFont& Font() const { return qfont_; }
     int Height() const { return metrics_->height(); }
     int Ascent() const { return metrics_->ascent(); }
-    // Valid until the next Use or Of.
-    Measures& Of(const String& text);
+    // Valid until the next Use or Of. A hint, when given, says where the text was found the
+    // last time, and where it is found now.
+    Measures& Of(const String& text, THashSlots::Hint* hint = nullptr);
 
 private:
     // Enough for the labels of a large map; beyond it the kept texts start again.

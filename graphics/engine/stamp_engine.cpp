@@ -63,7 +63,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     height_ = height;
 }
 
-bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
+bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count, THashSlots::Hint* hint)
 {
     again_ = nullptr;
     if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
@@ -72,7 +72,7 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     setInks(pen, brush);
     const TStamp* stamp = recent(penShows, brushShows, points, count);
     if (!stamp) {
-        stamp = record(penShows, brushShows, points, count, false);
+        stamp = record(penShows, brushShows, points, count, false, hint);
         if (!stamp)
             return false;
         remember(penShows, brushShows, points, count, stamp);
@@ -264,7 +264,8 @@ void TStampEngine::remember(bool pen, bool brush, const TPoint* points, int coun
 }
 
 // The stamp of a shape from the table, recorded when it is new; null for too large a shape.
-const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, int count, bool cut)
+const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, int count, bool cut,
+                                   THashSlots::Hint* hint)
 {
     const std::int64_t x0 = points[0].x, y0 = points[0].y;
     std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -295,14 +296,20 @@ const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, i
         for (std::int64_t side : sides)
             key[size++] = std::uint32_t(side);
     }
-    const std::uint64_t hash
-        = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(key), sizeof(key[0]) * size));
-    const std::uint32_t found = slots_.Find(hash, [&](std::uint32_t i) {
+    auto same = [&](std::uint32_t i) {
         const Kept& k = stamps_[i];
         return k.key_size == std::uint32_t(size) && std::equal(key, key + size, keys_.data() + k.key_at);
-    });
-    if (found != THashSlots::kNone)
+    };
+    if (const std::uint32_t hinted = slots_.Hinted(hint, same); hinted != THashSlots::kNone)
+        return &stamps_[hinted].stamp;
+    const std::uint64_t hash
+        = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(key), sizeof(key[0]) * size));
+    const std::uint32_t found = slots_.Find(hash, same);
+    if (found != THashSlots::kNone) {
+        if (hint)
+            *hint = slots_.HintTo(found);
         return &stamps_[found].stamp;
+    }
     if (stamps_.size() >= kMaxStamps) {
         // The waiting copies point into the table.
         execute(false);
@@ -320,6 +327,8 @@ const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, i
     keys_.insert(keys_.end(), key, key + size);
     stamps_.push_back(Kept{at, std::uint32_t(size), std::move(stamp)});
     slots_.Add(hash, std::uint32_t(stamps_.size() - 1));
+    if (hint)
+        *hint = slots_.HintTo(std::uint32_t(stamps_.size() - 1));
     return &stamps_.back().stamp;
 }
 

@@ -34,8 +34,9 @@ public:
     void SetTarget(QImage* image, bool blank);
     // False when the polygon is not for stamps (a pen mode, style or width that reads or
     // patterns, too many corners, too large a shape): the caller draws it, after Finish.
-    // Otherwise it is drawn, or waits to be.
-    bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count);
+    // Otherwise it is drawn, or waits to be. A hint, when given, says where its stamp was found
+    // the last time, and where it is found now.
+    bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count, THashSlots::Hint* hint = nullptr);
     // Draw of the polygon copies times, each copy step rows below the one before, copy k in the
     // colours pens[k] and brushes[k] and otherwise in pen and brush; how many of the first
     // copies were drawn, 0 when not even the first was.
@@ -89,7 +90,8 @@ private:
     bool lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y, int copies, int step,
                     const TColor* pens, const TColor* brushes);
     const TStamp* recent(bool pen, bool brush, const TPoint* points, int count);
-    const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut);
+    const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut,
+                         THashSlots::Hint* hint = nullptr);
     void remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp);
     bool place(const TStamp& stamp, std::int64_t x, std::int64_t y);
     // One more stamp at y, step rows below the one before, ending in band b1, in the inks of
