@@ -178,7 +178,7 @@ void TCanvas::tell(std::int64_t left, std::int64_t top, std::int64_t right, std:
     changed(left, top, right, bottom);
 }
 
-void TCanvas::Polygon(const TPoint* points, int last_index)
+void TCanvas::Polygon(const TPoint* points, int last_index, THashSlots::Hint* hint)
 {
     if (last_index < 0)
         return;
@@ -193,7 +193,7 @@ void TCanvas::Polygon(const TPoint* points, int last_index)
             changed(b.left, b.top, b.right + 1, b.bottom + 1);
     };
     // The stamps know the picture's size, so the common case asks nothing of it.
-    if (stamps_->Draw(*Pen, *Brush, points, count)) {
+    if (stamps_->Draw(*Pen, *Brush, points, count, hint)) {
         report(true);
         return;
     }
@@ -254,19 +254,19 @@ TTextMetrics& TCanvas::texts()
     return texts_;
 }
 
-TTextMetrics::Measures& TCanvas::measures(const String& text)
+TTextMetrics::Measures& TCanvas::measures(const String& text, THashSlots::Hint* hint)
 {
     TTextMetrics& metrics = texts();
     if (metrics.Full())
         stamps_->Finish();
-    return metrics.Of(text);
+    return metrics.Of(text, hint);
 }
 
-void TCanvas::TextOut(int x, int y, const String& text)
+void TCanvas::TextOut(int x, int y, const String& text, THashSlots::Hint* hint)
 {
     if (!drawable() || text.empty())
         return;
-    TTextMetrics::Measures& m = measures(text);
+    TTextMetrics::Measures& m = measures(text, hint);
     const bool boxed = Brush->Style != bsClear;
     if (!boxed && m.ink) {
         const TStamp& s = *m.ink;
@@ -303,7 +303,10 @@ TRect TCanvas::TextBounds(const String& text)
     return measures(text).bounds;
 }
 
-int TCanvas::TextWidth(const String& text) { return text.empty() ? 0 : measures(text).advance; }
+int TCanvas::TextWidth(const String& text, THashSlots::Hint* hint)
+{
+    return text.empty() ? 0 : measures(text, hint).advance;
+}
 
 int TCanvas::TextHeight(const String& text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/color.h"
+#include "base/hash_slots.h"
 #include "base/point.h"
 #include "base/rect.h"
 #include "base/text.h"
@@ -33,7 +34,10 @@ public:
     TFont* Font;
 
     // A closed polygon of points[0] .. points[last_index], outlined with the pen, filled with the brush.
-    void Polygon(const TPoint* points, int last_index);
+    // A caller that draws the same polygons or texts at every redraw may keep a hint beside
+    // each: where the canvas found its shape or text the last time. The canvas compares what the
+    // hint points to in full, so a wrong or stale hint costs only the look-up it would spare.
+    void Polygon(const TPoint* points, int last_index, THashSlots::Hint* hint = nullptr);
     // Polygon copies times down a column: copy k has its corners step * k rows below points and
     // takes the colours pens[k] and brushes[k], and otherwise the pen's and brush's settings,
     // which keep the last copy's colours.
@@ -42,8 +46,8 @@ public:
     // Outlines the box between two corners given in any order, both edges included, and fills its inside.
     void Rectangle(int x1, int y1, int x2, int y2);
     // Text with its top-left corner at (x, y), on the brush colour unless the brush is clear.
-    void TextOut(int x, int y, const String& text);
-    int TextWidth(const String& text);
+    void TextOut(int x, int y, const String& text, THashSlots::Hint* hint = nullptr);
+    int TextWidth(const String& text, THashSlots::Hint* hint = nullptr);
     int TextHeight(const String& text);
     // What TextOut may change, relative to the text's top-left corner: its box of TextWidth by
     // TextHeight and every pixel its glyphs set beyond that box.
@@ -73,7 +77,7 @@ private:
     void changed(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     std::uint32_t* pixels();
     TTextMetrics& texts();
-    TTextMetrics::Measures& measures(const String& text);
+    TTextMetrics::Measures& measures(const String& text, THashSlots::Hint* hint = nullptr);
     void closeCorners(const TPoint* points, int count, bool extended);
     void tell(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 

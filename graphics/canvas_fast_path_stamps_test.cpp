@@ -5,6 +5,7 @@
 #include "objects/misto.h"
 #include "test_support/canvas_fast_path_fixture.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -201,6 +202,42 @@ TEST(CanvasFastPathStamps, MoreDistinctShapesThanTheStampTableHoldsMatchPlainQPa
         cells.push_back(std::move(cell));
     }
     EXPECT_EQ(firstDifference(bmp.Image(), scene.paint(420, 330)), "");
+}
+
+// A place keeps where a canvas found its shape and its label. On another canvas, whose first
+// shape and text are another place's and whose font is larger, it still comes out as plain
+// QPainter and drawText draw it.
+TEST(CanvasFastPathStamps, APlaceDrawnOnAnotherCanvasComesOutAsItself)
+{
+    misto_t first(TPoint(30, 90), 14, 12, mesto, clRed, clLime, "Brno", 2, vpravo);
+    misto_t place(TPoint(30, 30), 20, 24, vez, clNavy, clYellow, "Praha", 3, vpravo);
+    TBitmap a;
+    a.SetWidth(120);
+    a.SetHeight(120);
+    place.kresli(a.GetCanvas());
+    TBitmap b;
+    b.SetWidth(120);
+    b.SetHeight(120);
+    TCanvas* c = b.GetCanvas();
+    c->Font->Height = -20;
+    first.kresli(c);
+    place.kresli(c);
+
+    Scene scene;
+    scene.add(first);
+    scene.add(place);
+    QImage expected = scene.paint(120, 120);
+    {
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        const QFont font = c->Font->ToQFont();
+        p.setFont(font);
+        p.setPen(ColorToQColor(c->Font->Color));
+        for (const misto_t* m : {&first, &place})
+            p.drawText(m->pravy_okraj() + m->mezera, m->horni_okraj() + QFontMetrics(font).ascent(),
+                       ToQString(m->popisek));
+    }
+    EXPECT_EQ(firstDifference(b.Image(), expected), "");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
 
@@ -57,22 +58,36 @@ void TTextMetrics::Use(const TFont& font)
     qfont_ = font.ToQFont();
     metrics_.emplace(qfont_);
     texts_.clear();
+    slots_.Clear();
 }
 
-TTextMetrics::Measures& TTextMetrics::Of(const String& text)
+TTextMetrics::Measures& TTextMetrics::Of(const String& text, THashSlots::Hint* hint)
 {
-    auto found = texts_.find(text);
-    if (found != texts_.end())
-        return found->second;
-    if (Full())
+    auto same = [&](std::uint32_t i) { return texts_[i].text == text; };
+    if (const std::uint32_t hinted = slots_.Hinted(hint, same); hinted != THashSlots::kNone)
+        return texts_[hinted].measures;
+    const std::uint64_t hash = std::hash<String>{}(text);
+    const std::uint32_t found = slots_.Find(hash, same);
+    if (found != THashSlots::kNone) {
+        if (hint)
+            *hint = slots_.HintTo(found);
+        return texts_[found].measures;
+    }
+    if (Full()) {
         texts_.clear();
+        slots_.Clear();
+    }
     const QString qtext = ToQString(text);
     Measures m;
     m.advance = metrics_->horizontalAdvance(qtext);
     m.bounds = TRect(0, 0, m.advance, metrics_->height());
     if (!text.empty())
         measureInk(qtext, m);
-    return texts_.emplace(text, std::move(m)).first->second;
+    texts_.push_back(Text{text, std::move(m)});
+    slots_.Add(hash, std::uint32_t(texts_.size() - 1));
+    if (hint)
+        *hint = slots_.HintTo(std::uint32_t(texts_.size() - 1));
+    return texts_.back().measures;
 }
 
 // Qt's bounding boxes miss ink (marks before any letter, marks alone, a soft hyphen at the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/hash_slots.h"
 #include "base/rect.h"
 #include "base/text.h"
 #include "graphics/font.h"
@@ -9,9 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class TStamp;
 
@@ -43,8 +44,9 @@ public:
     const QFont& Font() const { return qfont_; }
     int Height() const { return metrics_->height(); }
     int Ascent() const { return metrics_->ascent(); }
-    // Valid until the next Use or Of.
-    Measures& Of(const String& text);
+    // Valid until the next Use or Of. A hint, when given, says where the text was found the
+    // last time, and where it is found now.
+    Measures& Of(const String& text, THashSlots::Hint* hint = nullptr);
 
 private:
     // Enough for the labels of a large map; beyond it the kept texts start again.
@@ -58,6 +60,11 @@ private:
     std::uint8_t style_ = 0;
     QFont qfont_;
     std::optional<QFontMetrics> metrics_;
-    // Their nodes stay where they are: waiting copies of their stamps point into them.
-    std::unordered_map<String, Measures> texts_;
+    struct Text {
+        String text;
+        Measures measures;
+    };
+    // They stay where they are: waiting copies of their stamps point into them.
+    std::deque<Text> texts_;
+    THashSlots slots_;
 };

@@ -96,15 +96,15 @@ void misto_t::kresli(TCanvas* platno)
     platno->Pen->Assign(*pero);
     platno->Brush->Assign(*stetec);
     if (pocet_bodu > 0)
-        platno->Polygon(body, pocet_bodu - 1);
+        platno->Polygon(body, pocet_bodu - 1, &tvar_);
     platno->Brush->Style = bsClear;
     platno->Pen->Color = clBlack;
     if (!ma_popisek())
         return;
-    const int w = poloha_popisku == vlevo ? platno->TextWidth(popisek) : 0;
+    const int w = poloha_popisku == vlevo ? platno->TextWidth(popisek, &text_) : 0;
     const int h = poloha_popisku == nad ? platno->TextHeight(popisek) : 0;
     const TPoint roh = roh_popisku(w, h);
-    platno->TextOut(roh.x, roh.y, popisek);
+    platno->TextOut(roh.x, roh.y, popisek, &text_);
 }
 
 // A label beside a huge box or with a huge gap may start beyond the range of int; it is then

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/color.h"
+#include "base/hash_slots.h"
 #include "base/rect.h"
 #include "base/text.h"
 #include "memory/pooled.h"
@@ -44,6 +45,10 @@ public:
     bool ma_popisek() const { return poloha_popisku >= vlevo && poloha_popisku <= pod && !popisek.empty(); }
 
 private:
+    // Where the canvas kept the figure's stamp and the label's measures, for the next redraw.
+    THashSlots::Hint tvar_;
+    THashSlots::Hint text_;
+
     // The top-left corner of the label's text.
     TPoint roh_popisku(int sirka_popisku, int vyska_popisku) const;
     void postav_mesto();

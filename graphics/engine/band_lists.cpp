@@ -58,6 +58,15 @@ void TBandLists::Copy(std::uint32_t* bits, const TStampCopy* copies, std::size_t
             each(b, 0);
 }
 
+// A map's places and labels are stamps of their own, each far from the last: the stamp of a
+// copy a few ahead is fetched while this one is listed.
+void TBandLists::ahead(std::size_t i) const
+{
+    constexpr std::size_t kAhead = 8;
+    if (i + kAhead < count_)
+        __builtin_prefetch(&copies_[i + kAhead].stamp->top);
+}
+
 // The bands a copy meets, counted from lo_.
 void TBandLists::bandsOf(const TStampCopy& copy, int& b0, int& b1) const
 {
@@ -78,6 +87,7 @@ void TBandLists::count(std::size_t entries)
     }
     for (std::size_t i = 0; i < count_; ++i) {
         const TStampCopy& copy = copies_[i];
+        ahead(i);
         int b0, b1;
         bandsOf(copy, b0, b1);
         for (int b = b0; b <= b1; ++b)
@@ -100,6 +110,7 @@ void TBandLists::list()
 {
     std::copy_n(first_.begin(), bands_, next_.begin());
     for (std::size_t i = 0; i < count_; ++i) {
+        ahead(i);
         int b0, b1;
         bandsOf(copies_[i], b0, b1);
         for (int b = b0; b <= b1; ++b)

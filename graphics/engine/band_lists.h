@@ -39,6 +39,7 @@ private:
         TBandPainter painter;
     };
 
+    void ahead(std::size_t i) const;
     void bandsOf(const TStampCopy& copy, int& b0, int& b1) const;
     void count(std::size_t entries);
     void list();

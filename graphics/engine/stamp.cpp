@@ -147,6 +147,7 @@ TStamp TStamp::MaskOf(const QImage& image, std::int32_t ox, std::int32_t oy)
     return stamp;
 }
 
+// Cut from the bits themselves: a label is cut at every redraw where it crosses an edge.
 TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) const
 {
     const std::int32_t x0 = std::int32_t(std::max<std::int64_t>(l, left));
@@ -154,20 +155,34 @@ TStamp TStamp::CutMask(std::int64_t l, std::int64_t t, std::int64_t r, std::int6
     const std::int32_t y0 = std::int32_t(std::max<std::int64_t>(t, top));
     const std::int32_t y1 = std::int32_t(std::min<std::int64_t>(b, bottom));
     TStamp cut;
-    if (x0 >= x1 || y0 >= y1)
-        return cut;
-    QImage image(x1 - x0, y1 - y0, QImage::Format_ARGB32_Premultiplied);
-    // Qt answers a failed allocation with an empty image, which would lose the pixels.
-    if (image.isNull())
-        throw std::bad_alloc();
-    image.fill(Qt::transparent);
-    for (std::int32_t y = y0; y < y1; ++y) {
-        const std::uint64_t* words = mask.data() + std::size_t(y - top) * std::size_t(mask_words);
+    auto set = [this](std::int32_t x, std::int32_t y) {
+        return mask[std::size_t(y - top) * std::size_t(mask_words) + std::size_t((x - left) / 64)] >> ((x - left) % 64)
+            & 1;
+    };
+    std::int32_t first = y1, last = y0 - 1, leftmost = x1, rightmost = x0 - 1;
+    for (std::int32_t y = y0; y < y1; ++y)
         for (std::int32_t x = x0; x < x1; ++x)
-            if (words[(x - left) / 64] >> ((x - left) % 64) & 1)
-                image.setPixel(x - x0, y - y0, ColorToRgb(kPenMark));
+            if (set(x, y)) {
+                first = std::min(first, y);
+                last = y;
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    if (last < first)
+        return cut;
+    cut.left = leftmost;
+    cut.top = first;
+    cut.right = rightmost + 1;
+    cut.bottom = last + 1;
+    cut.mask_words = (rightmost - leftmost) / 64 + 1;
+    cut.mask.assign(std::size_t(last - first + 1) * std::size_t(cut.mask_words), 0);
+    for (std::int32_t y = first; y <= last; ++y) {
+        std::uint64_t* words = cut.mask.data() + std::size_t(y - first) * std::size_t(cut.mask_words);
+        for (std::int32_t x = leftmost; x <= rightmost; ++x)
+            if (set(x, y))
+                words[(x - leftmost) / 64] |= std::uint64_t(1) << ((x - leftmost) % 64);
     }
-    return MaskOf(image, x0, y0);
+    return cut;
 }
 
 bool TStamp::Wide() { return recordWide.load(std::memory_order_relaxed); }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -37,8 +39,8 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const qsizetype stride = usable ? image->bytesPerLine() / qsizetype(sizeof(std::uint32_t)) : 0;
     if (stride != stride_) {
         stride_ = stride;
-        for (auto& [key, stamp] : stamps_)
-            stamp.SetStride(stride_);
+        for (Kept& kept : stamps_)
+            kept.stamp.SetStride(stride_);
     }
     // All the room the queue will ever need, taken now, so that drawing never asks for more.
     // A map's cells cover some 30 pixels or more each; room for that many at once in a big
@@ -60,7 +62,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     height_ = height;
 }
 
-bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count)
+bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count, THashSlots::Hint* hint)
 {
     again_ = nullptr;
     if (!eligible(pen) || count < 1 || count > kMaxCorners || width_ <= 0 || height_ <= 0)
@@ -69,7 +71,7 @@ bool TStampEngine::Draw(const TPen& pen, const TBrush& brush, const TPoint* poin
     setInks(pen, brush);
     const TStamp* stamp = recent(penShows, brushShows, points, count);
     if (!stamp) {
-        stamp = record(penShows, brushShows, points, count, false);
+        stamp = record(penShows, brushShows, points, count, false, hint);
         if (!stamp)
             return false;
         remember(penShows, brushShows, points, count, stamp);
@@ -261,21 +263,22 @@ void TStampEngine::remember(bool pen, bool brush, const TPoint* points, int coun
 }
 
 // The stamp of a shape from the table, recorded when it is new; null for too large a shape.
-const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, int count, bool cut)
+const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, int count, bool cut,
+                                   THashSlots::Hint* hint)
 {
     const std::int64_t x0 = points[0].x, y0 = points[0].y;
     std::int64_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    std::u32string key;
-    key.reserve(std::size_t(2 * count + 6));
-    key.push_back(char32_t(unsigned(pen) | unsigned(brush) << 1));
+    std::uint32_t key[kMaxKey];
+    int size = 0;
+    key[size++] = unsigned(pen) | unsigned(brush) << 1;
     for (int i = 1; i < count; ++i) {
         const std::int64_t dx = points[i].x - x0, dy = points[i].y - y0;
         minX = std::min(minX, dx);
         maxX = std::max(maxX, dx);
         minY = std::min(minY, dy);
         maxY = std::max(maxY, dy);
-        key.push_back(char32_t(std::uint32_t(dx)));
-        key.push_back(char32_t(std::uint32_t(dy)));
+        key[size++] = std::uint32_t(dx);
+        key[size++] = std::uint32_t(dy);
     }
     if (maxX - minX > kMaxSide || maxY - minY > kMaxSide)
         return nullptr;
@@ -288,26 +291,44 @@ const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, i
         const std::int64_t sides[4]
             = {x0 + minX - m < 0 ? x0 : kUncut, y0 + minY - m < 0 ? y0 : kUncut,
                x0 + maxX + m >= width_ ? width_ - x0 : kUncut, y0 + maxY + m >= height_ ? height_ - y0 : kUncut};
-        key.push_back(char32_t(0xFFFFFFFFu));
+        key[size++] = 0xFFFFFFFFu;
         for (std::int64_t side : sides)
-            key.push_back(char32_t(std::uint32_t(side)));
+            key[size++] = std::uint32_t(side);
     }
-    auto found = stamps_.find(key);
-    if (found == stamps_.end()) {
-        if (stamps_.size() >= kMaxStamps) {
-            // The waiting copies point into the table.
-            execute(false);
-            TESSARK_CHECK(count_ == 0);
-            stamps_.clear();
-            recent_count_ = last_ = next_recent_ = 0;
-            again_ = nullptr;
-        }
-        TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0,
-                                      cut ? &window : nullptr);
-        stamp.SetStride(stride_);
-        found = stamps_.emplace(std::move(key), std::move(stamp)).first;
+    auto same = [&](std::uint32_t i) {
+        const Kept& k = stamps_[i];
+        return k.key_size == std::uint32_t(size) && std::equal(key, key + size, keys_.data() + k.key_at);
+    };
+    if (const std::uint32_t hinted = slots_.Hinted(hint, same); hinted != THashSlots::kNone)
+        return &stamps_[hinted].stamp;
+    const std::uint64_t hash
+        = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(key), sizeof(key[0]) * size));
+    const std::uint32_t found = slots_.Find(hash, same);
+    if (found != THashSlots::kNone) {
+        if (hint)
+            *hint = slots_.HintTo(found);
+        return &stamps_[found].stamp;
     }
-    return &found->second;
+    if (stamps_.size() >= kMaxStamps) {
+        // The waiting copies point into the table.
+        execute(false);
+        TESSARK_CHECK(count_ == 0);
+        stamps_.clear();
+        keys_.clear();
+        slots_.Clear();
+        recent_count_ = last_ = next_recent_ = 0;
+        again_ = nullptr;
+    }
+    TStamp stamp = TStamp::Record(pen, brush, points, count, minX + x0, minY + y0, maxX + x0, maxY + y0,
+                                  cut ? &window : nullptr);
+    stamp.SetStride(stride_);
+    const auto at = std::uint32_t(keys_.size());
+    keys_.insert(keys_.end(), key, key + size);
+    stamps_.push_back(Kept{at, std::uint32_t(size), std::move(stamp)});
+    slots_.Add(hash, std::uint32_t(stamps_.size() - 1));
+    if (hint)
+        *hint = slots_.HintTo(std::uint32_t(stamps_.size() - 1));
+    return &stamps_.back().stamp;
 }
 
 // QPainter leaves out some outline pixels of a polygon that it clips, so a stamp that crosses

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/check.h"
+#include "base/hash_slots.h"
 #include "base/point.h"
 #include "graphics/engine/band_lists.h"
 #include "graphics/engine/blank_bands.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 // Draws small solid polygons from stamps: which pixels QPainter sets for one shape, recorded
@@ -35,8 +34,9 @@ public:
     void SetTarget(QImage* image, bool blank);
     // False when the polygon is not for stamps (a pen mode, style or width that reads or
     // patterns, too many corners, too large a shape): the caller draws it, after Finish.
-    // Otherwise it is drawn, or waits to be.
-    bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count);
+    // Otherwise it is drawn, or waits to be. A hint, when given, says where its stamp was found
+    // the last time, and where it is found now.
+    bool Draw(const TPen& pen, const TBrush& brush, const TPoint* points, int count, THashSlots::Hint* hint = nullptr);
     // Draw of the polygon copies times, each copy step rows below the one before, copy k in the
     // colours pens[k] and brushes[k] and otherwise in pen and brush; how many of the first
     // copies were drawn, 0 when not even the first was.
@@ -55,6 +55,8 @@ public:
 private:
     // The most corners and the widest or tallest shape drawn from a stamp.
     static constexpr int kMaxCorners = 32;
+    // A shape's key: what shows, each corner from the first, and where a cut meets the edges.
+    static constexpr int kMaxKey = 1 + 2 * (kMaxCorners - 1) + 5;
     static constexpr std::int64_t kMaxSide = 256;
     // The most stamps kept, and the shapes looked at before the table. A map's places come in
     // thousands of sizes, each a stamp, and a redraw that clears the table records them again.
@@ -86,7 +88,8 @@ private:
     bool lengthenBy(const TPen& pen, const TBrush& brush, std::int64_t x, std::int64_t y, int copies, int step,
                     const TColor* pens, const TColor* brushes);
     const TStamp* recent(bool pen, bool brush, const TPoint* points, int count);
-    const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut);
+    const TStamp* record(bool pen, bool brush, const TPoint* points, int count, bool cut,
+                         THashSlots::Hint* hint = nullptr);
     void remember(bool pen, bool brush, const TPoint* points, int count, const TStamp* stamp);
     bool place(const TStamp& stamp, std::int64_t x, std::int64_t y);
     // One more stamp at y, step rows below the one before, ending in band b1, in the inks of
@@ -152,8 +155,15 @@ private:
     // The stamp and the inks of the last Draw, while the rest of its column may use them.
     const TStamp* again_ = nullptr;
     TInks ink_{{0, 0}};
-    // Every stamp recorded, by its shape; a stamp stays where it is until the table is cleared.
-    std::unordered_map<std::u32string, TStamp> stamps_;
+    // Every stamp recorded, its shape's key keys_[key_at ..] of key_size words; a stamp stays
+    // where it is until the table is cleared.
+    struct Kept {
+        std::uint32_t key_at, key_size;
+        TStamp stamp;
+    };
+    std::deque<Kept> stamps_;
+    std::vector<std::uint32_t> keys_;
+    THashSlots slots_;
     // Kept stamps cut to the picture, until the next Finish.
     std::deque<TStamp> cuts_;
 };
