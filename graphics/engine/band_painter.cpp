@@ -16,29 +16,19 @@
 
 namespace {
 
-// The lanes of four pixels whose bits are set in the index.
-struct Masks {
-    alignas(16) std::uint32_t lanes[16][4];
-    constexpr Masks() : lanes()
+// The lanes of n pixels whose bits are set in the index.
+template <int n>
+struct LaneMasks {
+    alignas(4 * n) std::uint32_t lanes[1 << n][n];
+    constexpr LaneMasks() : lanes()
     {
-        for (int bits = 0; bits < 16; ++bits)
-            for (int i = 0; i < 4; ++i)
+        for (int bits = 0; bits < 1 << n; ++bits)
+            for (int i = 0; i < n; ++i)
                 lanes[bits][i] = bits >> i & 1 ? ~0u : 0u;
     }
 };
-constexpr Masks kMasks;
-
-// The lanes of eight pixels whose bits are set in the index.
-struct WideMasks {
-    alignas(32) std::uint32_t lanes[256][8];
-    constexpr WideMasks() : lanes()
-    {
-        for (int bits = 0; bits < 256; ++bits)
-            for (int i = 0; i < 8; ++i)
-                lanes[bits][i] = bits >> i & 1 ? ~0u : 0u;
-    }
-};
-constexpr WideMasks kWideMasks;
+constexpr LaneMasks<TStamp::kChunk> kMasks;
+constexpr LaneMasks<TStamp::kWide> kWideMasks;
 
 // Wide moves, eight pixels from pos with pen bits, in their inks; there are some only where the
 // processor has the stores for them.
