@@ -19,6 +19,18 @@ namespace {
 
 class MapaSearch : public ::testing::Test {
 protected:
+    // A map of that many rows and columns of cells of that height, on a bitmap of its size.
+    struct Obraz {
+        const hex_t vzor;
+        TBitmap bitmap;
+        mapa_t mapa;
+        Obraz(int radky, int sloupce, int vyska) : vzor(0, 0, vyska), mapa(bitmap.GetCanvas(), radky, sloupce, &vzor)
+        {
+            bitmap.SetWidth(mapa.sirka_v_pixelech());
+            bitmap.SetHeight(mapa.vyska_v_pixelech());
+        }
+    };
+
     // The cells a walk from the first hits at (x, y), in the order it meets them.
     static std::vector<seznam_prvek_t<hex_t>*> zasahy(mapa_t& mapa, int x, int y)
     {
@@ -87,11 +99,8 @@ TEST_F(MapaSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
     for (const GridCase& c : cases) {
         SCOPED_TRACE("map " + std::to_string(c.rows) + " x " + std::to_string(c.cols) + " h"
                      + std::to_string(c.height));
-        const hex_t vzor(0, 0, c.height);
-        TBitmap bitmap;
-        mapa_t mapa(bitmap.GetCanvas(), c.rows, c.cols, &vzor);
-        bitmap.SetWidth(mapa.sirka_v_pixelech());
-        bitmap.SetHeight(mapa.vyska_v_pixelech());
+        Obraz obraz(c.rows, c.cols, c.height);
+        mapa_t& mapa = obraz.mapa;
         int k = 0;
         for (auto* n = mapa.hexy.prvni; n; n = n->dalsi, ++k)
             if (k % 4 == 1) {
@@ -101,7 +110,7 @@ TEST_F(MapaSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
             }
         mapa.kresli(mapa.platno);
 
-        const int r = vzor.vyska / 2, w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
+        const int r = obraz.vzor.vyska / 2, w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
         std::vector<TPoint> body = {{0, 0}, {w - 1, 0},         {0, h - 1},         {w - 1, h - 1}, {-1, -1},
                                     {w, h}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0},   {0, INT_MAX}};
         // Every cell's centre, the ends of its inner circle along both axes, and just beyond them.
@@ -124,11 +133,9 @@ TEST_F(MapaSearch, APressIsOfferedTheCellsAWalkWouldHitInItsOrder)
 
 TEST_F(MapaSearch, CellsAddedToTheListAfterTheGridAreOfferedInListOrderToo)
 {
-    const hex_t vzor(0, 0, 20);
-    TBitmap bitmap;
-    mapa_t mapa(bitmap.GetCanvas(), 3, 3, &vzor);
-    bitmap.SetWidth(mapa.sirka_v_pixelech());
-    bitmap.SetHeight(mapa.vyska_v_pixelech());
+    Obraz obraz(3, 3, 20);
+    mapa_t& mapa = obraz.mapa;
+    const hex_t& vzor = obraz.vzor;
     // One over the middle cell, one far outside the grid.
     const TPoint stred = mapa.hexy.prvni->dalsi->dalsi->dalsi->dalsi->objekt->stred;
     mapa.hexy.pridej(new hex_t(stred.x + 3, stred.y, vzor));
@@ -142,13 +149,10 @@ TEST_F(MapaSearch, CellsAddedToTheListAfterTheGridAreOfferedInListOrderToo)
 
 TEST_F(MapaSearch, APressSelectsTheFirstPlaceAWalkFindsThere)
 {
-    const hex_t vzor(0, 0, 30);
-    TBitmap bitmap;
     // Big enough that a huge place covers more of the index's buckets than it keeps one in.
-    mapa_t mapa(bitmap.GetCanvas(), 60, 60, &vzor);
+    Obraz obraz(60, 60, 30);
+    mapa_t& mapa = obraz.mapa;
     const int w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
-    bitmap.SetWidth(w);
-    bitmap.SetHeight(h);
     mapa.kresli(mapa.platno);
     dotazy.mapa = &mapa;
     std::mt19937 rng(1225);
@@ -205,12 +209,9 @@ TEST_F(MapaSearch, APressSelectsTheFirstPlaceAWalkFindsThere)
 // just past it, still selects a place that reaches there.
 TEST_F(MapaSearch, APressOnOrJustPastAnEdgeOfThePictureSelectsAPlaceReachingThere)
 {
-    const hex_t vzor(0, 0, 30);
-    TBitmap bitmap;
-    mapa_t mapa(bitmap.GetCanvas(), 10, 10, &vzor);
+    Obraz obraz(10, 10, 30);
+    mapa_t& mapa = obraz.mapa;
     const int w = mapa.sirka_v_pixelech(), h = mapa.vyska_v_pixelech();
-    bitmap.SetWidth(w);
-    bitmap.SetHeight(h);
     mapa.kresli(mapa.platno);
     const TPoint presses[] = {{w - 1, h / 2}, {w, h / 2},  {w / 2, h - 1}, {w / 2, h}, {w, h},
                               {0, h / 2},     {-1, h / 2}, {w / 2, 0},     {w / 2, -1}};
