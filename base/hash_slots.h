@@ -27,11 +27,11 @@ public:
         return hint && hint->generation == generation_ && hint->index < size_ && same(hint->index) ? hint->index
                                                                                                    : kNone;
     }
-    Hint HintTo(std::uint32_t index) const { return Hint{index, generation_}; }
 
-    // The index of the item with that hash for which same(index) holds, kNone when there is none.
+    // The index of the item with that hash for which same(index) holds, kNone when there is none;
+    // a hint, when given, then points to it.
     template <class Same>
-    std::uint32_t Find(std::uint64_t hash, Same same) const
+    std::uint32_t Find(std::uint64_t hash, Same same, Hint* hint = nullptr) const
     {
         if (slots_.empty())
             return kNone;
@@ -41,17 +41,23 @@ public:
             const Slot& s = slots_[at];
             if (s.index == kNone)
                 return kNone;
-            if (s.hash == h && same(s.index))
+            if (s.hash == h && same(s.index)) {
+                if (hint)
+                    *hint = Hint{s.index, generation_};
                 return s.index;
+            }
         }
     }
-    // An item with that hash is at index; the slots grow to keep at least half of them empty.
-    void Add(std::uint64_t hash, std::uint32_t index)
+    // An item with that hash is at index, where a hint, when given, then points; the slots grow
+    // to keep at least half of them empty.
+    void Add(std::uint64_t hash, std::uint32_t index, Hint* hint = nullptr)
     {
         if (2 * (size_ + 1) > slots_.size())
             grow();
         put(fold(hash), index);
         ++size_;
+        if (hint)
+            *hint = Hint{index, generation_};
     }
     void Clear()
     {

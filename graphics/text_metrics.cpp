@@ -67,12 +67,8 @@ TTextMetrics::Measures& TTextMetrics::Of(const String& text, THashSlots::Hint* h
     if (const std::uint32_t hinted = slots_.Hinted(hint, same); hinted != THashSlots::kNone)
         return texts_[hinted].measures;
     const std::uint64_t hash = std::hash<String>{}(text);
-    const std::uint32_t found = slots_.Find(hash, same);
-    if (found != THashSlots::kNone) {
-        if (hint)
-            *hint = slots_.HintTo(found);
+    if (const std::uint32_t found = slots_.Find(hash, same, hint); found != THashSlots::kNone)
         return texts_[found].measures;
-    }
     if (Full()) {
         texts_.clear();
         slots_.Clear();
@@ -84,9 +80,7 @@ TTextMetrics::Measures& TTextMetrics::Of(const String& text, THashSlots::Hint* h
     if (!text.empty())
         measureInk(qtext, m);
     texts_.push_back(Text{text, std::move(m)});
-    slots_.Add(hash, std::uint32_t(texts_.size() - 1));
-    if (hint)
-        *hint = slots_.HintTo(std::uint32_t(texts_.size() - 1));
+    slots_.Add(hash, std::uint32_t(texts_.size() - 1), hint);
     return texts_.back().measures;
 }
 

@@ -303,12 +303,8 @@ const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, i
         return &stamps_[hinted].stamp;
     const std::uint64_t hash
         = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(key), sizeof(key[0]) * size));
-    const std::uint32_t found = slots_.Find(hash, same);
-    if (found != THashSlots::kNone) {
-        if (hint)
-            *hint = slots_.HintTo(found);
+    if (const std::uint32_t found = slots_.Find(hash, same, hint); found != THashSlots::kNone)
         return &stamps_[found].stamp;
-    }
     if (stamps_.size() >= kMaxStamps) {
         // The waiting copies point into the table.
         execute(false);
@@ -325,9 +321,7 @@ const TStamp* TStampEngine::record(bool pen, bool brush, const TPoint* points, i
     const auto at = std::uint32_t(keys_.size());
     keys_.insert(keys_.end(), key, key + size);
     stamps_.push_back(Kept{at, std::uint32_t(size), std::move(stamp)});
-    slots_.Add(hash, std::uint32_t(stamps_.size() - 1));
-    if (hint)
-        *hint = slots_.HintTo(std::uint32_t(stamps_.size() - 1));
+    slots_.Add(hash, std::uint32_t(stamps_.size() - 1), hint);
     return &stamps_.back().stamp;
 }
 
