@@ -22,9 +22,9 @@ public:
     static constexpr int kShift = 3;
     static constexpr int kRows = 1 << kShift;
 
-    // Room for that many band entries over at most that many bands at once, in a picture of
-    // that many pixels a row and rows; taken now.
-    void SetSize(std::size_t entries, std::size_t bands, qsizetype stride, int height);
+    // Room for that many copies and band entries over at most that many bands at once, in a
+    // picture of that many pixels a row and rows; taken now.
+    void SetSize(std::size_t copies, std::size_t entries, std::size_t bands, qsizetype stride, int height);
     std::size_t Entries() const { return order_.size(); }
     std::size_t Bands() const { return next_.size(); }
     // Copies count copies, which meet bands lo .. hi and take entries band entries, in their
@@ -39,10 +39,15 @@ private:
         TBandPainter painter;
     };
 
+    // The bands a copy meets, lo_ counted as 0, and the columns it reaches.
+    struct Span {
+        std::int32_t b0, b1, x0, x1;
+    };
+
     void ahead(std::size_t i) const;
-    void bandsOf(const TStampCopy& copy, int& b0, int& b1) const;
-    void count(std::size_t entries);
-    void list();
+    void spans();
+    void count(int piece, int pieces);
+    void list(int piece, int pieces);
     void paint(int b, Lane& lane);
 
     // The copying under way: its copies and inks, its bands lo_ .. lo_ + bands_ - 1, the
@@ -54,6 +59,8 @@ private:
     std::uint32_t* bits_ = nullptr;
     TBlankBands* blank_ = nullptr;
 
+    // Of each waiting copy, in drawing order.
+    THugeArray<Span> spans_;
     // Band b's copies are order_[first_[b] .. first_[b + 1] - 1], indices into the copies;
     // next_[b] is where the next one goes while they are listed.
     THugeArray<std::uint32_t> order_;

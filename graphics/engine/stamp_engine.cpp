@@ -50,7 +50,7 @@ void TStampEngine::SetTarget(QImage* image, bool blank)
     const std::size_t bandRoom = std::clamp<std::size_t>(bands, 1, kMaxBands);
     pending_.Reset(room);
     inks_.Reset(room);
-    lists_.SetSize(std::max(3 * room, bandRoom * kEntriesPerBand), bandRoom, stride_, height);
+    lists_.SetSize(room, std::max(3 * room, bandRoom * kEntriesPerBand), bandRoom, stride_, height);
     band_lo_ = 0;
     band_hi_ = -1;
 
