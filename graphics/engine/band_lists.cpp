@@ -87,7 +87,7 @@ void TBandLists::ahead(std::size_t i) const
         __builtin_prefetch(&copies_[i + kAhead].stamp->top);
 }
 
-// The bands and columns each copy meets; a stamp's runs are built here, on one thread.
+// The bands each copy meets; a stamp's runs are built here, on one thread.
 void TBandLists::spans()
 {
     for (std::size_t i = 0; i < count_; ++i) {
@@ -97,8 +97,6 @@ void TBandLists::spans()
         Span& span = spans_[i];
         span.b0 = ((copy.y + s.top) >> kShift) - lo_;
         span.b1 = ((copy.y + (copy.count - 1) * copy.step + s.bottom - 1) >> kShift) - lo_;
-        span.x0 = copy.x + s.left;
-        span.x1 = copy.x + s.right;
         TESSARK_CHECK(0 <= span.b0 && span.b0 <= span.b1 && span.b1 < bands_);
         if (copy.count > 1 && span.b1 > span.b0 + 1)
             s.PrepareRuns(copy.step, kRows);
@@ -120,11 +118,14 @@ void TBandLists::count(int piece, int pieces)
         const int b0 = std::max(span.b0, from), b1 = std::min(span.b1, to - 1);
         for (int b = b0; b <= b1; ++b)
             ++first_[std::size_t(b) + 1];
-        if (blank)
+        if (blank && b0 <= b1) {
+            const TStampCopy& copy = copies_[i];
+            const std::int32_t x0 = copy.x + copy.stamp->left, x1 = copy.x + copy.stamp->right;
             for (int b = b0; b <= b1; ++b) {
-                reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], span.x0);
-                reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], span.x1);
+                reach_lo_[std::size_t(b)] = std::min(reach_lo_[std::size_t(b)], x0);
+                reach_hi_[std::size_t(b)] = std::max(reach_hi_[std::size_t(b)], x1);
             }
+        }
     }
 }
 

@@ -39,9 +39,9 @@ private:
         TBandPainter painter;
     };
 
-    // The bands a copy meets, lo_ counted as 0, and the columns it reaches.
+    // The bands a copy meets, lo_ counted as 0.
     struct Span {
-        std::int32_t b0, b1, x0, x1;
+        std::int32_t b0, b1;
     };
 
     void ahead(std::size_t i) const;
