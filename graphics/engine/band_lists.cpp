@@ -107,7 +107,7 @@ void TBandLists::spans()
 // they reach.
 void TBandLists::count(int piece, int pieces)
 {
-    const int from = bands_ * piece / pieces, to = bands_ * (piece + 1) / pieces;
+    const int from = firstBand(piece, pieces), to = firstBand(piece + 1, pieces);
     const bool blank = blank_->Blank();
     if (blank) {
         std::fill(reach_lo_.begin() + from, reach_lo_.begin() + to, std::numeric_limits<std::int32_t>::max());
@@ -132,7 +132,7 @@ void TBandLists::count(int piece, int pieces)
 // One piece of the bands' lists of the copies that meet them, in drawing order.
 void TBandLists::list(int piece, int pieces)
 {
-    const int from = bands_ * piece / pieces, to = bands_ * (piece + 1) / pieces;
+    const int from = firstBand(piece, pieces), to = firstBand(piece + 1, pieces);
     for (std::size_t i = 0; i < count_; ++i) {
         const Span& span = spans_[i];
         const int b0 = std::max(span.b0, from), b1 = std::min(span.b1, to - 1);

@@ -46,6 +46,8 @@ private:
 
     void ahead(std::size_t i) const;
     void spans();
+    // The first band, lo_ counted as 0, of one of that many equal shares of the bands.
+    int firstBand(int piece, int pieces) const { return bands_ * piece / pieces; }
     void count(int piece, int pieces);
     void list(int piece, int pieces);
     void paint(int b, Lane& lane);
